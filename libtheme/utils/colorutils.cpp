@@ -1,0 +1,359 @@
+#include "colorutils.h"
+#include "themedefaults.h"
+
+#include <pexocolors.h>
+#include <pexodirs.h>
+
+#include <KColorScheme>
+#include <KConfigGroup>
+#include <KSharedConfig>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace {
+const QString userSchemeName = QStringLiteral("User.colors");
+const QString pexoDefaultSchemeName = QStringLiteral("PexoDefault.colors");
+const QString wmGroup = QStringLiteral("WM");
+const QString generatorScript = QStringLiteral("/usr/bin/pexo-colorscheme-gen.sh");
+const QString generatorResultPrefix = QStringLiteral("RESULT=");
+const QString whiteText = QStringLiteral("#FFFFFF");
+
+constexpr int generatorStartTimeoutMs = 1000;
+constexpr int generatorFinishTimeoutMs = 1000;
+
+bool isSystemSchemeName(const QString &path)
+{
+    return path.endsWith(ThemeDefaults::darkColorSchemeName) || path.endsWith(ThemeDefaults::lightColorSchemeName) ||
+        path.endsWith(ThemeDefaults::adminColorSchemeName);
+}
+
+// True when every key has a non-empty value in the scheme's "WM" group.
+bool hasWmEntries(const QString &path, const QStringList &keys)
+{
+    const KSharedConfigPtr config = KSharedConfig::openConfig(path, KConfig::SimpleConfig, QStandardPaths::GenericConfigLocation);
+    const KConfigGroup group(config, wmGroup);
+    for (const QString &key : keys) {
+        if (group.readEntry(key, QString()).isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QColor colorOf(const std::string &text)
+{
+    return QColor(QString::fromUtf8(text.c_str()));
+}
+
+std::string textColorOf(const QColor &color)
+{
+    return textColorFor(color.name().toUtf8().constData());
+}
+} // namespace
+
+bool ColorUtils::isUserColorScheme(const QString &path)
+{
+    if (path.isEmpty()) {
+        return false;
+    }
+    return path.endsWith(userSchemeName);
+}
+
+bool ColorUtils::isPexoColorScheme(const QString &path)
+{
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (path.endsWith(pexoDefaultSchemeName)) {
+        return true;
+    }
+    return isUserColorScheme(path);
+}
+
+bool ColorUtils::isUlvarColorScheme(const QString &path)
+{
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (isSystemSchemeName(path)) {
+        return true;
+    }
+    static const QStringList keys{
+        QStringLiteral("activeWindowHeader"),
+        QStringLiteral("activeWindowFrame"),
+        QStringLiteral("inactiveWindowHeader"),
+        QStringLiteral("inactiveWindowFrame"),
+        QStringLiteral("taskbarBackground"),
+        QStringLiteral("taskbarBackgroundHover"),
+        QStringLiteral("buttonOutlineHover"),
+        QStringLiteral("lineSeparator"),
+    };
+    return hasWmEntries(path, keys);
+}
+
+bool ColorUtils::isGeneratedColorScheme(const QString &path)
+{
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (isSystemSchemeName(path)) {
+        return true;
+    }
+    static const QStringList keys{
+        QStringLiteral("activeBackground"),
+        QStringLiteral("activeBlend"),
+        QStringLiteral("activeForeground"),
+        QStringLiteral("inactiveBackground"),
+        QStringLiteral("inactiveBlend"),
+        QStringLiteral("inactiveForeground"),
+    };
+    return hasWmEntries(path, keys);
+}
+
+bool ColorUtils::isDefaultWallpaper(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/'))) {
+        return true;
+    }
+    if (path == ThemeDefaults::lightWallpaperPath || path == ThemeDefaults::darkWallpaperPath) {
+        return true;
+    }
+    return path == ThemeDefaults::WallPaper.defaultValue;
+}
+
+bool ColorUtils::copyUserScheme()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/color-schemes");
+    const QString target = dir + QStringLiteral("/User.colors");
+    if (QFile::exists(target)) {
+        return true;
+    }
+    QDir().mkpath(dir);
+    const QString source = QString::fromUtf8(GetPexoDir(PexoSystemDataDir).c_str()) + QStringLiteral("/color-schemes/User.colors");
+    if (!QFile::exists(source)) {
+        return false;
+    }
+    return QFile::copy(source, target);
+}
+
+QString ColorUtils::fixWallpaperColor(const QString &color)
+{
+    const QByteArray text = color.toUtf8();
+    const std::string light = CreateShadeColor(text.constData(), 0.333);
+    const std::string dark = GetPrimaryDarkColor(text.constData(), true);
+    std::string result;
+    if (QString::fromUtf8(light.c_str()) == color) {
+        result = CreateShadeColor(text.constData(), -0.25);
+    } else if (QString::fromUtf8(dark.c_str()) == color) {
+        result = CreateShadeColor(text.constData(), 0.166);
+    } else {
+        result = dark;
+    }
+    return QString::fromUtf8(result.c_str());
+}
+
+QColor ColorUtils::getColor(const QString &text)
+{
+    if (text.startsWith(QLatin1Char('#'))) {
+        QColor color;
+        color.setNamedColor(text);
+        // Through the name: drops the alpha of "#aarrggbb", and gives black for junk.
+        return QColor(color.name());
+    }
+    const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (parts.size() < 3) {
+        return QColor();
+    }
+    int rgb[3];
+    for (int i = 0; i < 3; ++i) {
+        rgb[i] = parts.at(i).trimmed().toInt();
+        if (rgb[i] < 0 || rgb[i] > 255) {
+            return QColor();
+        }
+    }
+    return QColor(rgb[0], rgb[1], rgb[2]);
+}
+
+QString ColorUtils::getColorName(const QString &text)
+{
+    const QColor color = getColor(text);
+    return color.isValid() ? color.name() : QString();
+}
+
+void ColorUtils::fixShadeColors(ShadeMap &shades)
+{
+    static const std::pair<const char *, const char *> mirrors[] = {
+        {"color600", "color400"},
+        {"color700", "color300"},
+        {"color800", "color200"},
+        {"color900", "color100"},
+        {"color400", "color600"},
+        {"color300", "color700"},
+        {"color200", "color800"},
+        {"color100", "color900"},
+    };
+    for (const auto &[replaced, taken] : mirrors) {
+        if (shades[replaced] == shades["color500"]) {
+            shades[replaced] = shades[taken];
+        }
+    }
+}
+
+QPalette ColorUtils::getPaletteForScheme(const QString &path, const QColor &primary, const QColor &background, QString *accent, QString *accentHover)
+{
+    QPalette palette = QGuiApplication::palette();
+
+    if (isPexoColorScheme(path)) {
+        const QByteArray backgroundName = background.name().toUtf8();
+        ShadeMap p = CreateShadeColors(primary.name().toUtf8().constData());
+        ShadeMap b = CreateShadeColors(backgroundName.constData());
+        fixShadeColors(p);
+        fixShadeColors(b);
+
+        const QColor highlight = colorOf(p["color500"]);
+        const QColor highlightedText = colorOf(textColorFor(p["color500"].c_str()));
+        const std::string backgroundText = textColorFor(backgroundName.constData());
+        const QColor window = colorOf(b["color600"]);
+        const QColor windowText = colorOf(textColorFor(b["color600"].c_str()));
+        const double alternateFactor = QString::fromUtf8(backgroundText.c_str()) == whiteText ? 0.065 : -0.055;
+        const QColor alternateBase = colorOf(CreateShadeColor(backgroundName.constData(), alternateFactor));
+
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            QColor groupHighlight = highlight;
+            if (group == QPalette::Inactive) {
+                groupHighlight.setHsvF(highlight.hsvHueF(), highlight.hsvSaturationF() * 0.5, highlight.valueF(), 1.0);
+            }
+            palette.setColor(group, QPalette::Highlight, groupHighlight);
+            palette.setColor(group, QPalette::HighlightedText, highlightedText);
+            palette.setColor(group, QPalette::Base, QColor(background.name()));
+            palette.setColor(group, QPalette::Text, colorOf(backgroundText));
+            palette.setColor(group, QPalette::Window, window);
+            palette.setColor(group, QPalette::Button, window);
+            palette.setColor(group, QPalette::ButtonText, windowText);
+            palette.setColor(group, QPalette::AlternateBase, alternateBase);
+            palette.setColor(group, QPalette::WindowText, windowText);
+            palette.setColor(group, QPalette::BrightText, colorOf(textColorOf(palette.color(group, QPalette::WindowText))));
+        }
+
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            palette.setColor(QPalette::Disabled, r, palette.color(QPalette::Active, r));
+        }
+        for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text, QPalette::HighlightedText}) {
+            palette.setColor(QPalette::Disabled, role, QColor(Qt::darkGray));
+        }
+
+        if (accent) {
+            *accent = QString::fromUtf8(p["color500"].c_str());
+        }
+        if (accentHover) {
+            *accentHover = QString::fromUtf8(p["color700"].c_str());
+        }
+    } else {
+        const KSharedConfigPtr config = KSharedConfig::openConfig(path, KConfig::FullConfig, QStandardPaths::GenericConfigLocation);
+        palette = KColorScheme::createApplicationPalette(config);
+        if (accent) {
+            *accent = palette.color(QPalette::Active, QPalette::Highlight).name();
+            if (accentHover) {
+                *accentHover = QString::fromUtf8(CreateShadeColor(accent->toUtf8().constData(), 0.2).c_str());
+            }
+        }
+    }
+
+    const bool lightToolTips = QString::fromUtf8(textColorOf(palette.color(QPalette::Active, QPalette::WindowText)).c_str()) == whiteText;
+    const QColor toolTipBase(lightToolTips ? QStringLiteral("#fcfcfc") : QStringLiteral("#31363b"));
+    const QColor toolTipText(lightToolTips ? QStringLiteral("#232627") : QStringLiteral("#eff0f1"));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::ToolTipBase, toolTipBase);
+        palette.setColor(group, QPalette::ToolTipText, toolTipText);
+    }
+    return palette;
+}
+
+void ColorUtils::writeQtPalette(const QString &path, const QColor &primary, const QColor &background, bool decorationColors)
+{
+    QString accent;
+    QString accentHover;
+    const QPalette palette = getPaletteForScheme(path, primary, background, &accent, &accentHover);
+
+    if (isPexoColorScheme(path)) {
+        const KSharedConfigPtr scheme = KSharedConfig::openConfig(path, KConfig::SimpleConfig, QStandardPaths::GenericConfigLocation);
+        const std::pair<QString, QPalette::ColorRole> groups[] = {
+            {QStringLiteral("Colors:Button"), QPalette::Button},
+            {QStringLiteral("Colors:Selection"), QPalette::Highlight},
+            {QStringLiteral("Colors:View"), QPalette::Base},
+            {QStringLiteral("Colors:Window"), QPalette::Window},
+            {QStringLiteral("Colors:Header"), QPalette::Window},
+        };
+        for (const auto &[name, role] : groups) {
+            KConfigGroup group(scheme, name);
+            group.writeEntry("BackgroundNormal", palette.color(QPalette::Active, role), KConfigBase::Persistent);
+            group.writeEntry("BackgroundAlternate", palette.color(QPalette::Active, QPalette::AlternateBase), KConfigBase::Persistent);
+        }
+        for (const auto &entry : groups) {
+            KConfigGroup group(scheme, entry.first);
+            group.writeEntry("ForegroundNormal", palette.color(QPalette::Active, QPalette::Text), KConfigBase::Persistent);
+        }
+        scheme->sync();
+    }
+
+    const auto roleNames = [&palette](QPalette::ColorGroup group) {
+        QStringList names;
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            names << palette.color(group, static_cast<QPalette::ColorRole>(role)).name();
+        }
+        return names;
+    };
+    QSettings qtSettings(QStringLiteral("Trolltech"));
+    qtSettings.beginGroup(QStringLiteral("Qt"));
+    qtSettings.setValue(QStringLiteral("Palette/active"), roleNames(QPalette::Active));
+    qtSettings.setValue(QStringLiteral("Palette/inactive"), roleNames(QPalette::Inactive));
+    qtSettings.setValue(QStringLiteral("Palette/disabled"), roleNames(QPalette::Disabled));
+    qtSettings.endGroup();
+    qtSettings.sync();
+
+    if (decorationColors) {
+        const KSharedConfigPtr breeze = KSharedConfig::openConfig(QStringLiteral("breezerc"), KConfig::FullConfig, QStandardPaths::GenericConfigLocation);
+        KConfigGroup view(breeze, QStringLiteral("Colors:View"));
+        view.writeEntry("DecorationFocus", accent, KConfigBase::Persistent);
+        view.writeEntry("DecorationHover", accentHover, KConfigBase::Persistent);
+        view.sync();
+    }
+}
+
+QString ColorUtils::generateSchemeForWallpaper(const QString &wallpaper, bool dark)
+{
+    if (!QFile::exists(generatorScript)) {
+        return QString();
+    }
+    QProcess process;
+    process.start(generatorScript, {dark ? QStringLiteral("-d") : QStringLiteral("-l"), wallpaper}, QIODevice::ReadWrite);
+    if (!process.waitForStarted(generatorStartTimeoutMs)) {
+        return QString();
+    }
+    if (!process.waitForFinished(generatorFinishTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return QString();
+    }
+    const QByteArray output = process.readAllStandardOutput();
+    const QString text = QString::fromUtf8(output.constData());
+    // The first line that carries the result, without its prefix and line end.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (line.startsWith(generatorResultPrefix)) {
+            QString result = line.mid(generatorResultPrefix.size());
+            if (result.endsWith(QLatin1Char('\r'))) {
+                result.chop(1);
+            }
+            return result.isEmpty() ? QString() : result;
+        }
+    }
+    return QString();
+}
