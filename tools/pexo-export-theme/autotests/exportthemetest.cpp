@@ -30,9 +30,9 @@ private:
     // A theme with a wallpaper, a logo, a scheme, a cursor and an icon theme.
     QString fullTheme(const QString &name = QStringLiteral("My Theme"))
     {
-        PexoTest::writeFile(home() + QStringLiteral("/Pictures/wall.jpg"), "wallpaper");
-        PexoTest::writeFile(home() + QStringLiteral("/Pictures/logo.svg"), "logo");
-        PexoTest::writeFile(home() + QStringLiteral("/.local/share/color-schemes/Mine.colors"), "[General]\n");
+        PexoTest::writeFile(home() + QStringLiteral("/Pictures/wall.jpg"), pngImage());
+        PexoTest::writeFile(home() + QStringLiteral("/Pictures/logo.svg"), svgImage());
+        PexoTest::writeFile(home() + QStringLiteral("/.local/share/color-schemes/Mine.colors"), colorScheme());
         PexoTest::writeFile(userIcons() + QStringLiteral("/Pointers/index.theme"), "[Icon Theme]\n");
         PexoTest::writeFile(userIcons() + QStringLiteral("/Pointers/cursors/left_ptr"), "cursor");
         PexoTest::writeFile(userIcons() + QStringLiteral("/Shapes/16x16/apps/a.png"), "icon");
@@ -181,7 +181,7 @@ private Q_SLOTS:
                      QStringLiteral("My Theme/icons/Shapes/16x16/apps/a.png f 100644"),
                  }));
 
-        QCOMPARE(tarMember(archive(), QStringLiteral("My Theme/wallpaper/wall.jpg")), QByteArray("wallpaper"));
+        QCOMPARE(tarMember(archive(), QStringLiteral("My Theme/wallpaper/wall.jpg")), pngImage());
         QCOMPARE(tarMember(archive(), QStringLiteral("My Theme/index.theme")), PexoTest::readFile(index));
         QCOMPARE(tarMember(archive(), QStringLiteral("My Theme/theme/themerc")), PexoTest::readFile(themeDir() + QStringLiteral("/theme/themerc")));
     }
@@ -202,14 +202,25 @@ private Q_SLOTS:
                               QStringLiteral("Bare/index.theme")}));
     }
 
-    void slashInTheName()
+    void unsafeNames_data()
     {
-        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-export-theme"), {fullTheme(QStringLiteral("Day/Night")), archive()});
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("directory");
+        QTest::newRow("slash") << QStringLiteral("Day/Night") << QStringLiteral("Day_Night");
+        QTest::newRow("dot-dot") << QStringLiteral("..") << QStringLiteral("__");
+        QTest::newRow("dot") << QStringLiteral(".") << QStringLiteral("_");
+    }
+
+    void unsafeNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, directory);
+        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-export-theme"), {fullTheme(name), archive()});
         QCOMPARE(run.exitCode, 0);
         const QStringList all = names(tarMembers(archive()));
-        QCOMPARE(all.first(), QStringLiteral("Day_Night"));
-        for (const QString &name : all) {
-            QVERIFY2(name == QLatin1String("Day_Night") || name.startsWith(QLatin1String("Day_Night/")), qPrintable(name));
+        QCOMPARE(all.first(), directory);
+        for (const QString &entry : all) {
+            QVERIFY2(entry == directory || entry.startsWith(directory + QLatin1Char('/')), qPrintable(entry));
         }
     }
 
@@ -254,6 +265,57 @@ private Q_SLOTS:
         QVERIFY(all.contains(QStringLiteral("My Theme/wallpaper/wall.jpg")));
         QVERIFY(all.contains(QStringLiteral("My Theme/icons/Shapes/16x16/apps/a.png")));
         QVERIFY(!all.contains(QStringLiteral("My Theme/logo/logo.svg")));
+    }
+
+    // Only images and colour schemes leave, whatever else the theme names.
+    void onlyImagesAndSchemesAreStored()
+    {
+        const QString index = fullTheme();
+        PexoTest::writeFile(home() + QStringLiteral("/Pictures/wall.jpg"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+        PexoTest::writeFile(home() + QStringLiteral("/.local/share/color-schemes/Mine.colors"), "machine example.com password secret\n");
+        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-export-theme"), {index, archive()});
+        QCOMPARE(run.exitCode, 0x01 | 0x04);
+        QVERIFY2(run.errors.contains(QLatin1String("Not an image \"") + home() + QLatin1String("/Pictures/wall.jpg\"")), qPrintable(run.errors));
+        const QStringList all = names(tarMembers(archive()));
+        QVERIFY(!all.contains(QStringLiteral("My Theme/wallpaper/wall.jpg")));
+        QVERIFY(!all.contains(QStringLiteral("My Theme/color-scheme/Mine.colors")));
+        QVERIFY(all.contains(QStringLiteral("My Theme/logo/logo.svg")));
+    }
+
+    void archiveOverTheTheme_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("settings") << QStringLiteral("THEME/theme/themerc");
+        QTest::newRow("inside the theme") << QStringLiteral("THEME/theme/out.tar");
+        QTest::newRow("wallpaper") << QStringLiteral("HOME/Pictures/wall.jpg");
+        QTest::newRow("inside the icon theme") << QStringLiteral("HOME/.local/share/icons/Shapes/out.tar");
+    }
+
+    void archiveOverTheTheme()
+    {
+        QFETCH(QString, path);
+        path.replace(QStringLiteral("THEME"), themeDir()).replace(QStringLiteral("HOME"), home());
+        const QString index = fullTheme();
+        const auto before = PexoTest::snapshotTree(home());
+        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-export-theme"), {index, path});
+        QCOMPARE(run.exitCode, 128);
+        QVERIFY2(run.errors.contains(QLatin1String("Cannot open archive for writing")), qPrintable(run.errors));
+        QCOMPARE(PexoTest::treeDifferences(before, PexoTest::snapshotTree(home())), QStringList());
+    }
+
+    // Root reads every folder: the tool runs without that power here.
+    void unreadableFolderInIconTheme()
+    {
+        const QString index = fullTheme();
+        const QString locked = userIcons() + QStringLiteral("/Shapes/locked");
+        PexoTest::writeFile(locked + QStringLiteral("/hidden.png"), "icon");
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+        const PexoTest::ProgramRun run =
+            PexoTest::runProgram(QStringLiteral("setpriv"),
+                                 {QStringLiteral("--bounding-set=-dac_override,-dac_read_search"), QStringLiteral("pexo-export-theme"), index, archive()});
+        QCOMPARE(run.exitCode, 0x10);
+        QVERIFY2(run.errors.contains(QLatin1String("Cannot open icons folder \"") + locked + QLatin1Char('"')), qPrintable(run.errors));
+        QVERIFY(names(tarMembers(archive())).contains(QStringLiteral("My Theme/icons/Shapes/16x16/apps/a.png")));
     }
 
     void brokenLinkInIconTheme()
@@ -313,7 +375,7 @@ private Q_SLOTS:
             seed = seed * 1103515245u + 12345u;
             byte = char(seed >> 16);
         }
-        PexoTest::writeFile(home() + QStringLiteral("/Pictures/wall.jpg"), noise);
+        PexoTest::writeFile(home() + QStringLiteral("/Pictures/wall.jpg"), pngImage().left(8) + noise);
         const PexoTest::ProgramRun run = PexoTest::runProgram(
             QStringLiteral("/bin/sh"),
             {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 64; exec pexo-export-theme \"$0\" \"$1\""), index, archive(fileName)});

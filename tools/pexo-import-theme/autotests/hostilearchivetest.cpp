@@ -1,5 +1,8 @@
 #include "archivefixtures.h"
 
+#include <KConfig>
+#include <KConfigGroup>
+
 #include <QStandardPaths>
 #include <QTest>
 
@@ -85,8 +88,9 @@ private Q_SLOTS:
     // Leaves only what initTestCase made.
     void cleanup()
     {
-        PexoTest::removePath(archive(QStringLiteral("tar")));
-        PexoTest::removePath(archive(QStringLiteral("zip")));
+        for (const char *format : {"tar", "gz", "zip"}) {
+            PexoTest::removePath(archive(QLatin1String(format)));
+        }
         const QStringList changes = PexoTest::treeDifferences(m_baseline, PexoTest::snapshotTree(home()));
         for (const QString &change : changes) {
             if (change.startsWith(QLatin1String("added "))) {
@@ -132,6 +136,16 @@ private Q_SLOTS:
                                      << (theme(QStringLiteral("Ok")) << symlink(QStringLiteral("Ok/theme/file"), decoys() + QStringLiteral("/target.txt")))
                                      << QStringList{QStringLiteral(".local/share/pexothemes/Ok/theme/themerc")}
                                      << QStringLiteral("Refusing archive entry that is not a plain file or directory \"Ok/theme/file\"");
+        // Devices and fifos would turn up as empty files.
+        QTest::newRow("fifo in tar") << QStringLiteral("tar") << (theme(QStringLiteral("Ok")) << special('p', QStringLiteral("Ok/theme/fifo")))
+                                     << QStringList{QStringLiteral(".local/share/pexothemes/Ok/theme/themerc")}
+                                     << QStringLiteral("Refusing archive entry that is not a plain file or directory \"Ok/theme/fifo\"");
+        QTest::newRow("device in tar.gz") << QStringLiteral("gz") << (theme(QStringLiteral("Ok")) << special('c', QStringLiteral("Ok/theme/null")))
+                                          << QStringList{QStringLiteral(".local/share/pexothemes/Ok/theme/themerc")}
+                                          << QStringLiteral("Refusing archive entry that is not a plain file or directory \"Ok/theme/null\"");
+        QTest::newRow("fifo in zip") << QStringLiteral("zip") << (theme(QStringLiteral("Ok")) << special('p', QStringLiteral("Ok/theme/fifo")))
+                                     << QStringList{QStringLiteral(".local/share/pexothemes/Ok/theme/themerc")}
+                                     << QStringLiteral("Refusing archive entry that is not a plain file or directory \"Ok/theme/fifo\"");
         QList<Entry> linkedThemerc = theme(QStringLiteral("Linked"));
         linkedThemerc.replace(2, symlink(QStringLiteral("Linked/theme/themerc"), decoys() + QStringLiteral("/themerc")));
         QTest::newRow("themerc is a link") << QStringLiteral("tar") << linkedThemerc << QStringList()
@@ -257,6 +271,39 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(home() + QStringLiteral("/.xsessionrc")));
         QCOMPARE(PexoTest::readFile(home() + QStringLiteral("/Pictures/wall.jpg")), QByteArray("picture"));
         QVERIFY2(run.errors.contains(QLatin1String("Refusing file name \".xsessionrc\"")), qPrintable(run.errors));
+    }
+
+    void administratorThemeIsSkipped()
+    {
+        QList<Entry> entries = theme(QStringLiteral("Sneaky")) + theme(QStringLiteral("Ok"));
+        entries.replace(3, file(QStringLiteral("Sneaky/index.theme"), "[Pexo Theme]\nId=UlvarTornelAdmin\nName=Admin\n"));
+        QVERIFY(makeArchive(archive(), QStringLiteral("tar"), entries));
+        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-import-theme"), {archive()});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.errors.contains(QLatin1String("Skipping theme \"Sneaky\" with the id of the administrator theme")), qPrintable(run.errors));
+        QVERIFY(!QFileInfo::exists(userThemes() + QStringLiteral("/Sneaky")));
+        QVERIFY(QFileInfo::exists(userThemes() + QStringLiteral("/Ok/index.theme")));
+    }
+
+    // An existing file outside the places for theme files would leave with
+    // the next export of the theme.
+    void foreignFilesAreReplacedByDefaults()
+    {
+        const QString key = home() + QStringLiteral("/.ssh/id_rsa");
+        PexoTest::writeFile(key, "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+        QVERIFY(QFile::link(key, pictures() + QStringLiteral("/logo.svg")));
+        QVERIFY(makeArchive(
+            archive(),
+            QStringLiteral("tar"),
+            theme(QStringLiteral("Thief"), "WallPaper=" + key.toUtf8() + "\nLogoPixmap=" + pictures().toUtf8() + "/logo.svg\nColorScheme=/etc/passwd\n")));
+        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-import-theme"), {archive()});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.errors.contains(QStringLiteral("Replacing wallpaper \"%1\" by the default").arg(key)), qPrintable(run.errors));
+        const KConfig themerc(userThemes() + QStringLiteral("/Thief/theme/themerc"), KConfig::SimpleConfig);
+        const KConfigGroup variables = themerc.group("Variables");
+        QCOMPARE(variables.readEntry("WallPaper"), QStringLiteral("/usr/share/wallpapers/pexo-default-light.jpg"));
+        QCOMPARE(variables.readEntry("LogoPixmap"), QStringLiteral("/usr/share/wallpapers/logo/ulvar_logo_dark.svg"));
+        QCOMPARE(variables.readEntry("ColorScheme"), QStringLiteral("/usr/share/color-schemes/UlvarLight.colors"));
     }
 
 private:
