@@ -275,13 +275,17 @@ private Q_SLOTS:
 
     void administratorThemeIsSkipped()
     {
-        QList<Entry> entries = theme(QStringLiteral("Sneaky")) + theme(QStringLiteral("Ok"));
+        QList<Entry> entries = theme(QStringLiteral("Sneaky")) + theme(QStringLiteral("Ok")) + theme(QStringLiteral("Sly"));
         entries.replace(3, file(QStringLiteral("Sneaky/index.theme"), "[Pexo Theme]\nId=UlvarTornelAdmin\nName=Admin\n"));
+        // The escaped key reads as "Id[ru]": the administrator theme in Russian.
+        entries.replace(11, file(QStringLiteral("Sly/index.theme"), "[Pexo Theme]\nId=Harmless\nI\\x64[ru]=UlvarTornelAdmin\nName=Sly\n"));
         QVERIFY(makeArchive(archive(), QStringLiteral("tar"), entries));
         const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-import-theme"), {archive()});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.errors.contains(QLatin1String("Skipping theme \"Sneaky\" with the id of the administrator theme")), qPrintable(run.errors));
+        QVERIFY2(run.errors.contains(QLatin1String("Skipping theme \"Sly\" with a translated id")), qPrintable(run.errors));
         QVERIFY(!QFileInfo::exists(userThemes() + QStringLiteral("/Sneaky")));
+        QVERIFY(!QFileInfo::exists(userThemes() + QStringLiteral("/Sly")));
         QVERIFY(QFileInfo::exists(userThemes() + QStringLiteral("/Ok/index.theme")));
     }
 
@@ -292,13 +296,20 @@ private Q_SLOTS:
         const QString key = home() + QStringLiteral("/.ssh/id_rsa");
         PexoTest::writeFile(key, "-----BEGIN OPENSSH PRIVATE KEY-----\n");
         QVERIFY(QFile::link(key, pictures() + QStringLiteral("/logo.svg")));
+        // A relative path names no file from here, but one from HOME.
+        PexoTest::writeFile(home() + QStringLiteral("/Documents/secret.png"), pngImage());
         QVERIFY(makeArchive(
             archive(),
             QStringLiteral("tar"),
-            theme(QStringLiteral("Thief"), "WallPaper=" + key.toUtf8() + "\nLogoPixmap=" + pictures().toUtf8() + "/logo.svg\nColorScheme=/etc/passwd\n")));
+            theme(QStringLiteral("Thief"), "WallPaper=" + key.toUtf8() + "\nLogoPixmap=" + pictures().toUtf8() + "/logo.svg\nColorScheme=/etc/passwd\n") +
+                theme(QStringLiteral("Relative"), "WallPaper=Documents/secret.png\n")));
         const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-import-theme"), {archive()});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.errors.contains(QStringLiteral("Replacing wallpaper \"%1\" by the default").arg(key)), qPrintable(run.errors));
+        QVERIFY2(run.errors.contains(QLatin1String("Replacing wallpaper \"Documents/secret.png\" by the default: it is not an absolute path")),
+                 qPrintable(run.errors));
+        QVERIFY(
+            PexoTest::readFile(userThemes() + QStringLiteral("/Relative/theme/themerc")).contains("WallPaper=/usr/share/wallpapers/pexo-default-light.jpg\n"));
         const KConfig themerc(userThemes() + QStringLiteral("/Thief/theme/themerc"), KConfig::SimpleConfig);
         const KConfigGroup variables = themerc.group("Variables");
         QCOMPARE(variables.readEntry("WallPaper"), QStringLiteral("/usr/share/wallpapers/pexo-default-light.jpg"));
