@@ -342,6 +342,56 @@ private Q_SLOTS:
         QVERIFY(!names(all).contains(QStringLiteral("My Theme/icons/Shapes/linked/a.png")));
     }
 
+    // A link to a file is stored only when it stays among the icon themes.
+    void linksLeavingTheIconTheme()
+    {
+        const QString index = fullTheme();
+        const QString places = userIcons() + QStringLiteral("/Shapes/48x48/places");
+        QDir().mkpath(places);
+        PexoTest::writeFile(home() + QStringLiteral("/.ssh/id_ed25519"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+        PexoTest::writeFile(QStringLiteral("/usr/share/icons/Other/folder.png"), "system icon");
+        QVERIFY(QFile::link(QStringLiteral("../../../../../../.ssh/id_ed25519"), places + QStringLiteral("/key.png")));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), places + QStringLiteral("/zero.png")));
+        QVERIFY(QFile::link(QStringLiteral("../../16x16/apps/a.png"), places + QStringLiteral("/own.png")));
+        QVERIFY(QFile::link(QStringLiteral("/usr/share/icons/Other/folder.png"), places + QStringLiteral("/system.png")));
+        QVERIFY(QFile::link(userIcons() + QStringLiteral("/Pointers/index.theme"), places + QStringLiteral("/user.theme")));
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {places + QStringLiteral("/fifo.png")}), 0);
+        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-export-theme"), {index, archive()}, 20000);
+        PexoTest::removePath(QStringLiteral("/usr/share/icons/Other"));
+        QCOMPARE(run.exitCode, 0x10);
+        QVERIFY2(run.errors.contains(QLatin1String("Skipping icons link to outside the theme \"") + places + QLatin1String("/key.png\"")),
+                 qPrintable(run.errors));
+        const QStringList all = names(tarMembers(archive()));
+        const QString stored = QStringLiteral("My Theme/icons/Shapes/48x48/places/");
+        QVERIFY(!all.contains(stored + QStringLiteral("key.png")));
+        QVERIFY(!all.contains(stored + QStringLiteral("zero.png")));
+        QVERIFY(!all.contains(stored + QStringLiteral("fifo.png")));
+        QCOMPARE(tarMember(archive(), stored + QStringLiteral("own.png")), QByteArray("icon"));
+        QCOMPARE(tarMember(archive(), stored + QStringLiteral("system.png")), QByteArray("system icon"));
+        QCOMPARE(tarMember(archive(), stored + QStringLiteral("user.theme")), QByteArray("[Icon Theme]\n"));
+    }
+
+    // A description that is a fifo or a device is refused, not waited on.
+    void specialDescriptionFile_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::newRow("fifo") << QStringLiteral("THEME/fifo/index.theme");
+        QTest::newRow("device") << QStringLiteral("/dev/zero");
+    }
+
+    void specialDescriptionFile()
+    {
+        QFETCH(QString, description);
+        description.replace(QStringLiteral("THEME"), themeDir());
+        bareTheme();
+        QDir().mkpath(themeDir() + QStringLiteral("/fifo"));
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {themeDir() + QStringLiteral("/fifo/index.theme")}), 0);
+        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-export-theme"), {description, archive()}, 10000);
+        QCOMPARE(run.exitCode, 192);
+        QVERIFY2(run.errors.contains(QLatin1String("Cannot open \"") + description + QLatin1Char('"')), qPrintable(run.errors));
+        QVERIFY(!QFileInfo::exists(archive()));
+    }
+
     void userIconDirectoryWins_data()
     {
         QTest::addColumn<bool>("userIsDirectory");
