@@ -108,11 +108,25 @@ private Q_SLOTS:
         QCOMPARE(QDir(home() + QStringLiteral("/archives")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
+    void archiveNotWritable_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing directory") << QStringLiteral("HOME/nowhere/out.tar");
+        // Names of formats the tool does not write would get a plain tar.
+        QTest::newRow("zip") << QStringLiteral("HOME/archives/out.zip");
+        QTest::newRow("zstd") << QStringLiteral("HOME/archives/out.tar.zst");
+        QTest::newRow("unknown suffix") << QStringLiteral("HOME/archives/out.theme");
+        QTest::newRow("no suffix") << QStringLiteral("HOME/archives/out");
+    }
+
     void archiveNotWritable()
     {
-        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-export-theme"), {bareTheme(), home() + QStringLiteral("/nowhere/out.tar")});
+        QFETCH(QString, path);
+        path.replace(QStringLiteral("HOME"), home());
+        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-export-theme"), {bareTheme(), path});
         QCOMPARE(run.exitCode, 128);
         QVERIFY2(run.errors.contains(QLatin1String("Cannot open archive for writing")), qPrintable(run.errors));
+        QVERIFY(!QFileInfo::exists(path));
     }
 
     void settingsUnreadable()
@@ -231,6 +245,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("offset");
         QTest::newRow("tar") << QStringLiteral("t.tar") << QByteArray("ustar") << 257;
         QTest::newRow("gzip") << QStringLiteral("t.tar.gz") << QByteArray("\x1f\x8b") << 0;
+        QTest::newRow("tgz") << QStringLiteral("t.tgz") << QByteArray("\x1f\x8b") << 0;
         QTest::newRow("bzip2") << QStringLiteral("t.tar.bz2") << QByteArray("BZh") << 0;
         QTest::newRow("xz") << QStringLiteral("t.tar.xz")
                             << QByteArray("\xfd"
@@ -340,6 +355,56 @@ private Q_SLOTS:
         // A link to a directory is stored as a directory, not walked.
         QVERIFY(all.contains(QStringLiteral("My Theme/icons/Shapes/linked d 40755")));
         QVERIFY(!names(all).contains(QStringLiteral("My Theme/icons/Shapes/linked/a.png")));
+    }
+
+    // A link to a file is stored only when it stays among the icon themes.
+    void linksLeavingTheIconTheme()
+    {
+        const QString index = fullTheme();
+        const QString places = userIcons() + QStringLiteral("/Shapes/48x48/places");
+        QDir().mkpath(places);
+        PexoTest::writeFile(home() + QStringLiteral("/.ssh/id_ed25519"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+        PexoTest::writeFile(QStringLiteral("/usr/share/icons/Other/folder.png"), "system icon");
+        QVERIFY(QFile::link(QStringLiteral("../../../../../../.ssh/id_ed25519"), places + QStringLiteral("/key.png")));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), places + QStringLiteral("/zero.png")));
+        QVERIFY(QFile::link(QStringLiteral("../../16x16/apps/a.png"), places + QStringLiteral("/own.png")));
+        QVERIFY(QFile::link(QStringLiteral("/usr/share/icons/Other/folder.png"), places + QStringLiteral("/system.png")));
+        QVERIFY(QFile::link(userIcons() + QStringLiteral("/Pointers/index.theme"), places + QStringLiteral("/user.theme")));
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {places + QStringLiteral("/fifo.png")}), 0);
+        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-export-theme"), {index, archive()}, 20000);
+        PexoTest::removePath(QStringLiteral("/usr/share/icons/Other"));
+        QCOMPARE(run.exitCode, 0x10);
+        QVERIFY2(run.errors.contains(QLatin1String("Skipping icons link to outside the theme \"") + places + QLatin1String("/key.png\"")),
+                 qPrintable(run.errors));
+        const QStringList all = names(tarMembers(archive()));
+        const QString stored = QStringLiteral("My Theme/icons/Shapes/48x48/places/");
+        QVERIFY(!all.contains(stored + QStringLiteral("key.png")));
+        QVERIFY(!all.contains(stored + QStringLiteral("zero.png")));
+        QVERIFY(!all.contains(stored + QStringLiteral("fifo.png")));
+        QCOMPARE(tarMember(archive(), stored + QStringLiteral("own.png")), QByteArray("icon"));
+        QCOMPARE(tarMember(archive(), stored + QStringLiteral("system.png")), QByteArray("system icon"));
+        QCOMPARE(tarMember(archive(), stored + QStringLiteral("user.theme")), QByteArray("[Icon Theme]\n"));
+    }
+
+    // A description that is a fifo or a device is refused, not waited on.
+    void specialDescriptionFile_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::newRow("fifo") << QStringLiteral("THEME/fifo/index.theme");
+        QTest::newRow("device") << QStringLiteral("/dev/zero");
+    }
+
+    void specialDescriptionFile()
+    {
+        QFETCH(QString, description);
+        description.replace(QStringLiteral("THEME"), themeDir());
+        bareTheme();
+        QDir().mkpath(themeDir() + QStringLiteral("/fifo"));
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {themeDir() + QStringLiteral("/fifo/index.theme")}), 0);
+        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-export-theme"), {description, archive()}, 10000);
+        QCOMPARE(run.exitCode, 192);
+        QVERIFY2(run.errors.contains(QLatin1String("Cannot open \"") + description + QLatin1Char('"')), qPrintable(run.errors));
+        QVERIFY(!QFileInfo::exists(archive()));
     }
 
     void userIconDirectoryWins_data()
