@@ -318,6 +318,48 @@ private Q_SLOTS:
         QVERIFY(all.contains(QStringLiteral("My Theme/logo/logo.svg")));
     }
 
+    // The theme's own files are stored only when, links followed, they lie
+    // in its folder.
+    void ownFilesLeadingOut_data()
+    {
+        QTest::addColumn<QString>("link"); // in the theme folder
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("settings to a private key") << QStringLiteral("theme/themerc") << QStringLiteral("HOME/.ssh/id_ed25519") << 160;
+        QTest::newRow("settings folder") << QStringLiteral("theme") << QStringLiteral("HOME/.ssh") << 160;
+        QTest::newRow("description") << QStringLiteral("index.theme") << QStringLiteral("HOME/.ssh/index.theme") << 192;
+        QTest::newRow("wallpaper in the theme folder") << QStringLiteral("wall.png") << QStringLiteral("HOME/.ssh/photo.png") << 0x01;
+        QTest::newRow("settings within the theme") << QStringLiteral("theme/themerc") << QStringLiteral("THEME/kept/themerc") << 0;
+    }
+
+    void ownFilesLeadingOut()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        QFETCH(int, exitCode);
+        target.replace(QStringLiteral("HOME"), home()).replace(QStringLiteral("THEME"), themeDir());
+        PexoTest::writeFile(home() + QStringLiteral("/.ssh/id_ed25519"), "-----BEGIN OPENSSH PRIVATE KEY-----\nsecret\n");
+        PexoTest::writeFile(home() + QStringLiteral("/.ssh/themerc"), "[Variables]\nToken=secret\n");
+        PexoTest::writeFile(home() + QStringLiteral("/.ssh/index.theme"), "[Pexo Theme]\nId=mine\nName=Bare\nToken=secret\n");
+        PexoTest::writeFile(home() + QStringLiteral("/.ssh/photo.png"), pngImage() + "secret");
+        const QString index = writeTheme(themeDir(),
+                                         QStringLiteral("mine"),
+                                         QStringLiteral("Bare"),
+                                         {{QStringLiteral("WallPaper"), themeDir() + QStringLiteral("/wall.png")},
+                                          {QStringLiteral("LogoPixmap"), QStringLiteral("undefined")},
+                                          {QStringLiteral("CursorTheme"), QString()},
+                                          {QStringLiteral("IconTheme"), QString()}});
+        PexoTest::writeFile(themeDir() + QStringLiteral("/wall.png"), pngImage());
+        PexoTest::writeFile(themeDir() + QStringLiteral("/kept/themerc"), PexoTest::readFile(themeDir() + QStringLiteral("/theme/themerc")));
+        QVERIFY(PexoTest::removePath(themeDir() + QLatin1Char('/') + link));
+        QVERIFY(QFile::link(target, themeDir() + QLatin1Char('/') + link));
+
+        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-export-theme"), {index, archive()});
+        PexoTest::removePath(home() + QStringLiteral("/.ssh"));
+        QVERIFY2(run.exitCode == exitCode, qPrintable(QString::number(run.exitCode) + QLatin1Char(' ') + run.errors));
+        QVERIFY(!PexoTest::readFile(archive()).contains("secret"));
+    }
+
     void archiveOverTheTheme_data()
     {
         QTest::addColumn<QString>("path");
