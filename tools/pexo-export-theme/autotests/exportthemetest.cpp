@@ -325,7 +325,7 @@ private Q_SLOTS:
     {
         const QString index = fullTheme();
         PexoTest::writeFile(home() + QStringLiteral("/Pictures/wall.jpg"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
-        PexoTest::writeFile(home() + QStringLiteral("/Pictures/logo.svg"), "RIFF\x1c\0\0\0WEBPVP8 \x10\0\0\0" + QByteArray(16, 'x'));
+        PexoTest::writeFile(home() + QStringLiteral("/Pictures/logo.svg"), QByteArray("RIFF\x1c\0\0\0WEBPVP8 \x10\0\0\0", 20) + QByteArray(16, 'x'));
         PexoTest::writeFile(home() + QStringLiteral("/.local/share/color-schemes/Mine.colors"), "machine example.com password secret\n");
         const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-export-theme"), {index, archive()});
         QCOMPARE(run.exitCode, 0x01 | 0x02 | 0x04);
