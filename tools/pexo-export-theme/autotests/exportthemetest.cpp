@@ -318,19 +318,23 @@ private Q_SLOTS:
         QVERIFY(!all.contains(QStringLiteral("My Theme/color-scheme/Mine.colors")));
     }
 
-    // Only images and colour schemes leave, whatever else the theme names.
+    // Only images and colour schemes leave, whatever else the theme names,
+    // and only those that the pages and the import take: a picture of a
+    // broken header would make the import skip the theme.
     void onlyImagesAndSchemesAreStored()
     {
         const QString index = fullTheme();
         PexoTest::writeFile(home() + QStringLiteral("/Pictures/wall.jpg"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+        PexoTest::writeFile(home() + QStringLiteral("/Pictures/logo.svg"), QByteArray("RIFF\x1c\0\0\0WEBPVP8 \x10\0\0\0", 20) + QByteArray(16, 'x'));
         PexoTest::writeFile(home() + QStringLiteral("/.local/share/color-schemes/Mine.colors"), "machine example.com password secret\n");
         const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-export-theme"), {index, archive()});
-        QCOMPARE(run.exitCode, 0x01 | 0x04);
+        QCOMPARE(run.exitCode, 0x01 | 0x02 | 0x04);
         QVERIFY2(run.errors.contains(QLatin1String("Not an image \"") + home() + QLatin1String("/Pictures/wall.jpg\"")), qPrintable(run.errors));
+        QVERIFY2(run.errors.contains(QLatin1String("Not an image \"") + home() + QLatin1String("/Pictures/logo.svg\"")), qPrintable(run.errors));
         const QStringList all = names(tarMembers(archive()));
         QVERIFY(!all.contains(QStringLiteral("My Theme/wallpaper/wall.jpg")));
+        QVERIFY(!all.contains(QStringLiteral("My Theme/logo/logo.svg")));
         QVERIFY(!all.contains(QStringLiteral("My Theme/color-scheme/Mine.colors")));
-        QVERIFY(all.contains(QStringLiteral("My Theme/logo/logo.svg")));
     }
 
     // The theme's own files are stored only when, links followed, they lie
@@ -540,7 +544,7 @@ private Q_SLOTS:
             seed = seed * 1103515245u + 12345u;
             byte = char(seed >> 16);
         }
-        PexoTest::writeFile(home() + QStringLiteral("/Pictures/wall.jpg"), pngImage().left(8) + noise);
+        PexoTest::writeFile(home() + QStringLiteral("/Pictures/wall.jpg"), pngImage() + noise);
         if (iconsMissing) {
             PexoTest::removePath(userIcons() + QStringLiteral("/Shapes"));
         }
