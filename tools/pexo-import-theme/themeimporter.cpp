@@ -1,4 +1,5 @@
 #include "themeimporter.h"
+#include "placementplanner.h"
 #include "safeextractor.h"
 #include "stagingdir.h"
 #include "storedfilepath.h"
@@ -29,7 +30,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -38,27 +38,6 @@
 #include <optional>
 
 namespace {
-bool existsOrIsLink(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-// True when dir is, after resolving links, one of the given directories.
-bool isOneOf(const QString &dir, const QStringList &allowed)
-{
-    const QString canonical = QFileInfo(dir).canonicalFilePath();
-    if (canonical.isEmpty()) {
-        return false;
-    }
-    for (const QString &candidate : allowed) {
-        if (!candidate.isEmpty() && QFileInfo(candidate).canonicalFilePath() == canonical) {
-            return true;
-        }
-    }
-    return false;
-}
-
 QString userDataDir()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -155,10 +134,10 @@ struct ThemeFile
     // Null when nothing is placed: refused tells whether it failed.
     const KArchiveFile *archived = nullptr;
     bool refused = false;
-    // Where the archive's file goes, and whether that is the fallback
-    // directory, which the theme's path then names.
+    // Where the archive's file goes, and whether the theme's path is to
+    // name it there.
     QString target{};
-    bool toFallback = false;
+    bool renamed = false;
     // Why the archive's entry for it, named entry below the theme's
     // folder, can be placed nowhere, when it holds one.
     QString unplaceable{};
@@ -215,15 +194,12 @@ public:
     {
         return systemDataDirs() + pictureDirs() + QStringList{colorSchemesDir(), userIconsDir};
     }
-    // Finds the archive's file for the file the theme names. Returns true
+    // Finds the archive's file for the file the theme names: none when the
+    // user's file is there and the archive holds no other. Returns true
     // when the theme's path was replaced by the default.
     bool findThemeFile(const KArchiveDirectory *source, ThemeFile &file) const;
-    // Sets where the archive's file goes: where the theme names it, when
-    // that is free in a directory for such files and writable, else the
-    // fallback directory, where the very same file will do. The files
-    // planned before it, by target, count as there already. Returns false
-    // when it can go nowhere.
-    bool planPlace(ThemeFile &file, QHash<QString, const KArchiveFile *> &planned) const;
+    // Sets where the archive's file goes; false when it can go nowhere.
+    static bool planPlace(PlacementPlanner &planner, ThemeFile &file);
     // Puts the archive's file where planPlace() set; false when it could not.
     bool placeThemeFile(const ThemeFile &file) const;
     // Finds the archive's file that the theme names when it lies in the
@@ -274,23 +250,26 @@ bool ThemeImporterPrivate::findThemeFile(const KArchiveDirectory *source, ThemeF
         return true;
     }
     // Empty values and plain colours name no file.
-    const QFileInfo stored(file.path);
-    if (!QDir::isAbsolutePath(file.path) || stored.exists()) {
+    if (!QDir::isAbsolutePath(file.path)) {
         return false;
     }
-    const QString fileName = stored.fileName();
+    const QString fileName = QFileInfo(file.path).fileName();
     // Hidden names are refused too: they are how login scripts and settings look.
-    if (!SafeExtractor::isSafeName(fileName) || fileName.startsWith(QLatin1Char('.'))) {
+    const bool safe = SafeExtractor::isSafeName(fileName) && !fileName.startsWith(QLatin1Char('.'));
+    const KArchiveDirectory *partDir = safe ? SafeExtractor::directory(source->entry(file.part)) : nullptr;
+    const KArchiveEntry *entry = partDir ? partDir->entry(fileName) : nullptr;
+    file.archived = extractor.regularFile(entry);
+    // The user's file there stays; the archive's, when it holds one, is
+    // compared with it as it is planned.
+    if (QFileInfo::exists(file.path)) {
+        return false;
+    }
+    if (!safe) {
         qWarning() << "Refusing file name" << fileName << "of" << file.path;
         file.refused = true;
         file.unplaceable = QStringLiteral("has a hidden or unsafe name");
         file.entry = file.part + QLatin1Char('/') + fileName;
-        return false;
-    }
-    const KArchiveDirectory *partDir = SafeExtractor::directory(source->entry(file.part));
-    const KArchiveEntry *entry = partDir ? partDir->entry(fileName) : nullptr;
-    file.archived = extractor.regularFile(entry);
-    if (!file.archived) {
+    } else if (!file.archived) {
         if (entry) {
             file.unplaceable = QStringLiteral("is not a plain file");
             file.entry = file.part + QLatin1Char('/') + fileName;
@@ -300,45 +279,23 @@ bool ThemeImporterPrivate::findThemeFile(const KArchiveDirectory *source, ThemeF
     return false;
 }
 
-bool ThemeImporterPrivate::planPlace(ThemeFile &file, QHash<QString, const KArchiveFile *> &planned) const
+bool ThemeImporterPrivate::planPlace(PlacementPlanner &planner, ThemeFile &file)
 {
-    // The very same file there, or planned there, will do.
-    const auto takes = [&](const QString &target) {
-        const auto it = planned.constFind(target);
-        if (it != planned.cend()) {
-            return extractor.sameContent(*it, file.archived);
-        }
-        return !existsOrIsLink(target) || extractor.sameContent(target, file.archived);
-    };
-    const QFileInfo stored(file.path);
-    const QString storedDir = stored.absolutePath();
-    const QString fileName = stored.fileName();
-    if (isOneOf(storedDir, file.allowedDirs) && QFileInfo(storedDir).isWritable()) {
-        const QString target = QFileInfo(storedDir).canonicalFilePath() + QLatin1Char('/') + fileName;
-        if (!existsOrIsLink(target) && takes(target)) {
-            file.target = target;
-        }
+    const PlacementPlanner::Place place = planner.plan(file.archived, file.path, file.allowedDirs, file.fallbackDir);
+    switch (place.kind) {
+    case PlacementPlanner::Place::Present:
+        file.archived = nullptr;
+        return true;
+    case PlacementPlanner::Place::New:
+        file.target = place.path;
+        file.renamed = place.renamed;
+        return true;
+    case PlacementPlanner::Place::Nowhere:
+        break;
     }
-    // In the fallback folder, under a free name when another file holds its
-    // own ("NAME-2.png"): a picture of one name from two folders, the
-    // user's own picture of that name.
-    constexpr int names = 100;
-    for (int n = 1; file.target.isEmpty() && !file.fallbackDir.isEmpty() && n <= names; ++n) {
-        const QString suffix = stored.suffix();
-        const QString name =
-            n == 1 ? fileName : stored.completeBaseName() + QLatin1Char('-') + QString::number(n) + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-        if (takes(file.fallbackDir + QLatin1Char('/') + name)) {
-            file.target = file.fallbackDir + QLatin1Char('/') + name;
-            file.toFallback = true;
-        }
-    }
-    if (file.target.isEmpty()) {
-        file.unplaceable = QStringLiteral("cannot be placed: another file has its name in \"%1\"").arg(file.fallbackDir);
-        file.entry = file.part + QLatin1Char('/') + fileName;
-        return false;
-    }
-    planned.insert(file.target, file.archived);
-    return true;
+    file.unplaceable = QStringLiteral("cannot be placed: every name for it in \"%1\" is taken").arg(file.fallbackDir);
+    file.entry = file.part + QLatin1Char('/') + file.archived->name();
+    return false;
 }
 
 bool ThemeImporterPrivate::placeThemeFile(const ThemeFile &file) const
@@ -351,12 +308,12 @@ bool ThemeImporterPrivate::placeThemeFile(const ThemeFile &file) const
     }
     // Never overwrite; the very same file already there will do.
     const bool placed = extractor.makePath(QFileInfo(file.target).absolutePath()) &&
-        (existsOrIsLink(file.target) ? extractor.sameContent(file.target, file.archived) : extractor.placeNewFile(file.target, file.archived));
+        (PlacementPlanner::isTaken(file.target) ? extractor.sameContent(file.target, file.archived) : extractor.placeNewFile(file.target, file.archived));
     if (!placed) {
         qWarning() << file.failure;
         return false;
     }
-    if (file.toFallback) {
+    if (file.renamed) {
         file.setPath(file.target);
     }
     return true;
@@ -412,7 +369,7 @@ IconTree ThemeImporterPrivate::findIconTheme(const KArchiveDirectory *source, co
         return theme;
     }
     theme.path = userIconsDir + QLatin1Char('/') + name;
-    if (existsOrIsLink(theme.path)) {
+    if (PlacementPlanner::isTaken(theme.path)) {
         alreadyInstalled(cursor ? "Cursor theme" : "Icons theme", name, theme.path);
         return theme;
     }
@@ -650,7 +607,7 @@ void ThemeImporter::importTheme(const QString &name)
     }
 
     const QString target = d->userThemesDir + QLatin1Char('/') + name;
-    if (existsOrIsLink(target)) {
+    if (PlacementPlanner::isTaken(target)) {
         ThemeImporterPrivate::alreadyInstalled("Theme", name, target);
         return;
     }
@@ -742,14 +699,14 @@ void ThemeImporter::importTheme(const QString &name)
     };
     // A replaced path is written even when the part held the default already.
     bool replaced = false;
-    QHash<QString, const KArchiveFile *> planned;
+    PlacementPlanner planner(extractor);
     for (ThemeFile &file : files) {
         // Kept in the theme's own folder, it comes with the theme's tree.
         d->findInTheme(source, target, file);
         if (!file.inTheme && file.unplaceable.isEmpty()) {
             replaced |= d->findThemeFile(source, file);
         }
-        if (file.archived && !d->planPlace(file, planned)) {
+        if (file.archived && !ThemeImporterPrivate::planPlace(planner, file)) {
             break;
         }
     }

@@ -1,5 +1,8 @@
 #include "archivefixtures.h"
 
+#include <KConfig>
+#include <KConfigGroup>
+
 #include <QStandardPaths>
 #include <QTest>
 
@@ -345,7 +348,7 @@ private Q_SLOTS:
         QTest::newRow("other directory") << QStringLiteral("HOME/elsewhere/wall.jpg") << false << QStringLiteral("PICTURES/wall.jpg");
         QTest::newRow("missing directory") << QStringLiteral("HOME/gone/wall.jpg") << false << QStringLiteral("PICTURES/wall.jpg");
         QTest::newRow("system directory") << QStringLiteral("/usr/share/wallpapers/wall.jpg") << false << QStringLiteral("PICTURES/wall.jpg");
-        // An existing file among the user's pictures stays, and so does the path.
+        // The very same picture among the user's pictures is used.
         QTest::newRow("file exists") << QStringLiteral("DATA/wallpapers/wall.jpg") << true << QStringLiteral("DATA/wallpapers/wall.jpg");
     }
 
@@ -363,7 +366,7 @@ private Q_SLOTS:
         QDir().mkpath(home() + QStringLiteral("/elsewhere"));
         QDir().mkpath(data + QStringLiteral("/wallpapers"));
         if (exists) {
-            PexoTest::writeFile(stored, "already here");
+            PexoTest::writeFile(stored, pngImage());
         }
         const QString path = archives() + QStringLiteral("/t.tar");
         QVERIFY(makeArchive(path, QStringLiteral("tar"), themeEntries(stored)));
@@ -371,12 +374,109 @@ private Q_SLOTS:
         const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-import-theme"), {path});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(storedWallpaper(), expected);
-        QCOMPARE(PexoTest::readFile(expected), exists ? QByteArray("already here") : pngImage());
+        QCOMPARE(PexoTest::readFile(expected), pngImage());
         if (expected != stored) {
             QVERIFY(!QFileInfo::exists(stored));
         }
         PexoTest::removePath(data + QStringLiteral("/wallpapers"));
         PexoTest::removePath(QStringLiteral("/usr/share/wallpapers/wall.jpg"));
+    }
+
+    // What the user has at the path the theme names stays. The very same
+    // file, through a link too, is used; the archive's other file is placed
+    // under a free name, within the bytes a name may hold, that the theme
+    // then names.
+    void userFileAtTheNamedPath_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<char>("kind"); // of what is there: 'f' file, 's' link to a file, 'p' fifo, 'd' folder
+        QTest::addColumn<QByteArray>("content"); // of the file there
+        QTest::addColumn<int>("numbered"); // names NAME-2... taken as well
+        QTest::addColumn<QString>("placed"); // what the theme names after
+        const QString beach = QStringLiteral("PICTURES/beach.png");
+        QByteArray sameSize = pngImage();
+        sameSize[sameSize.size() - 1] = '\0';
+        QTest::newRow("another picture") << "WallPaper" << beach << 'f' << svgImage() << 0 << QStringLiteral("PICTURES/beach-2.png");
+        QTest::newRow("same size, other bytes") << "WallPaper" << beach << 'f' << sameSize << 0 << QStringLiteral("PICTURES/beach-2.png");
+        QTest::newRow("the very same picture") << "WallPaper" << beach << 'f' << pngImage() << 0 << beach;
+        const QString mine = QStringLiteral("SCHEMES/Mine.colors");
+        QTest::newRow("a link to the very same colour scheme") << "ColorScheme" << mine << 's' << colorScheme() << 0 << mine;
+        QTest::newRow("a link to another colour scheme")
+            << "ColorScheme" << mine << 's' << QByteArray("[Colors:View]\n") << 0 << QStringLiteral("SCHEMES/Mine-2.colors");
+        QTest::newRow("a fifo") << "WallPaper" << beach << 'p' << QByteArray() << 0 << QStringLiteral("PICTURES/beach-2.png");
+        QTest::newRow("a folder") << "WallPaper" << beach << 'd' << QByteArray() << 0 << QStringLiteral("PICTURES/beach-2.png");
+        QTest::newRow("another logo") << "LogoPixmap" << QStringLiteral("PICTURES/logo.png") << 'f' << svgImage() << 0 << QStringLiteral("PICTURES/logo-2.png");
+        QTest::newRow("another colour scheme") << "ColorScheme" << mine << 'f' << QByteArray("[Colors:View]\n") << 0 << QStringLiteral("SCHEMES/Mine-2.colors");
+        QTest::newRow("a hundred and twenty numbered names taken")
+            << "WallPaper" << beach << 'f' << svgImage() << 120 << QStringLiteral("PICTURES/beach-122.png");
+        QTest::newRow("a name of 255 bytes") << "WallPaper" << QStringLiteral("PICTURES/%1.png").arg(QString(251, QLatin1Char('a'))) << 'f' << svgImage() << 0
+                                             << QStringLiteral("PICTURES/%1-2.png").arg(QString(249, QLatin1Char('a')));
+        QTest::newRow("a name of 255 bytes in two-byte letters") << "WallPaper" << QStringLiteral("PICTURES/%1x.png").arg(QString(125, QChar(0xe9))) << 'f'
+                                                                 << svgImage() << 0 << QStringLiteral("PICTURES/%1-2.png").arg(QString(124, QChar(0xe9)));
+    }
+
+    void userFileAtTheNamedPath()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, named);
+        QFETCH(char, kind);
+        QFETCH(QByteArray, content);
+        QFETCH(int, numbered);
+        QFETCH(QString, placed);
+        const QString schemes = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/color-schemes");
+        for (QString *path : {&named, &placed}) {
+            path->replace(QStringLiteral("PICTURES"), pictures()).replace(QStringLiteral("SCHEMES"), schemes);
+        }
+        const QFileInfo info(named);
+        QDir().mkpath(info.path());
+        const QString elsewhere = info.path() + QStringLiteral("/elsewhere/picture");
+        switch (kind) {
+        case 'f':
+            PexoTest::writeFile(named, content);
+            break;
+        case 's':
+            PexoTest::writeFile(elsewhere, content);
+            QVERIFY(QFile::link(elsewhere, named));
+            break;
+        case 'p':
+            QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {named}), 0);
+            break;
+        default:
+            QVERIFY(QDir().mkpath(named + QStringLiteral("/inside")));
+        }
+        for (int n = 2; n <= numbered + 1; ++n) {
+            PexoTest::writeFile(QStringLiteral("%1/%2-%3.%4").arg(info.path(), info.completeBaseName()).arg(n).arg(info.suffix()), svgImage());
+        }
+        // The archive holds what the theme names, and no other file.
+        const QByteArray archived = key == QLatin1String("ColorScheme") ? colorScheme() : pngImage();
+        const QString part = key == QLatin1String("ColorScheme") ? QStringLiteral("color-scheme")
+            : key == QLatin1String("LogoPixmap")                 ? QStringLiteral("logo")
+                                                                 : QStringLiteral("wallpaper");
+        QMap<QString, QString> variables{
+            {QStringLiteral("WallPaper"), QString()}, {QStringLiteral("LogoPixmap"), QStringLiteral("undefined")}, {QStringLiteral("ColorScheme"), QString()}};
+        variables[key] = named;
+        QByteArray settings = "[Variables]\n";
+        for (auto it = variables.cbegin(); it != variables.cend(); ++it) {
+            settings += it.key().toUtf8() + '=' + it.value().toUtf8() + '\n';
+        }
+        const QString path = archives() + QStringLiteral("/t.tar");
+        QVERIFY(makeArchive(path,
+                            QStringLiteral("tar"),
+                            {file(QStringLiteral("T/theme/themerc"), settings),
+                             file(QStringLiteral("T/index.theme"), "[Pexo Theme]\nId=t\nName=T\n"),
+                             file(QStringLiteral("T/%1/%2").arg(part, info.fileName()), archived)}));
+        const auto before = PexoTest::snapshotTree(info.path());
+
+        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-import-theme"), {path});
+        QCOMPARE(run.exitCode, 0);
+        const KConfig themerc(userThemes() + QStringLiteral("/T/theme/themerc"), KConfig::SimpleConfig);
+        QCOMPARE(themerc.group("Variables").readEntry(key.toUtf8().constData(), QString()), placed);
+        QCOMPARE(PexoTest::readFile(placed), archived);
+        // Nothing there changed, nothing was doubled.
+        const QStringList added = placed == named ? QStringList() : QStringList{QStringLiteral("added ") + QFileInfo(placed).fileName()};
+        QCOMPARE(PexoTest::treeDifferences(before, PexoTest::snapshotTree(info.path())), added);
+        PexoTest::removePath(schemes);
     }
 
     // A wallpaper and a colour scheme that the theme keeps in its own

@@ -1,0 +1,140 @@
+#include "placementplanner.h"
+#include "safeextractor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <climits>
+
+namespace {
+// True when dir is, after resolving links, one of the given directories.
+bool isOneOf(const QString &dir, const QStringList &allowed)
+{
+    const QString canonical = QFileInfo(dir).canonicalFilePath();
+    if (canonical.isEmpty()) {
+        return false;
+    }
+    for (const QString &candidate : allowed) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).canonicalFilePath() == canonical) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int nameBytes(const QString &name)
+{
+    return QFile::encodeName(name).size();
+}
+
+// The longest start of text within bytes, never cut within a letter.
+QString startWithin(const QString &text, int bytes)
+{
+    int kept = 0;
+    int used = 0;
+    while (kept < text.size()) {
+        const int length = text.at(kept).isHighSurrogate() && kept + 1 < text.size() && text.at(kept + 1).isLowSurrogate() ? 2 : 1;
+        used += nameBytes(text.mid(kept, length));
+        if (used > bytes) {
+            break;
+        }
+        kept += length;
+    }
+    return text.left(kept);
+}
+} // namespace
+
+class PlacementPlannerPrivate
+{
+public:
+    explicit PlacementPlannerPrivate(const SafeExtractor &extractor)
+        : extractor(extractor)
+    {
+    }
+
+    // Whether file may go to target: it is free, or the very same file is
+    // there or planned there.
+    bool takes(const QString &target, const KArchiveFile *file) const
+    {
+        const auto it = planned.constFind(target);
+        if (it != planned.cend()) {
+            return SafeExtractor::sameContent(*it, file);
+        }
+        return !PlacementPlanner::isTaken(target) || extractor.sameContent(target, file);
+    }
+
+    const SafeExtractor &extractor;
+    // The files planned so far, by target.
+    QHash<QString, const KArchiveFile *> planned;
+};
+
+PlacementPlanner::PlacementPlanner(const SafeExtractor &extractor)
+    : d(new PlacementPlannerPrivate(extractor))
+{
+}
+
+PlacementPlanner::~PlacementPlanner() = default;
+
+PlacementPlanner::Place PlacementPlanner::plan(const KArchiveFile *file, const QString &path, const QStringList &dirs, const QString &fallbackDir)
+{
+    // The theme names what a link there points to, as where it was made;
+    // anything but a plain file is never taken for the file.
+    const QString existing = QFileInfo(path).canonicalFilePath();
+    if (!existing.isEmpty() && d->extractor.sameContent(existing, file)) {
+        return {Place::Present, path, false};
+    }
+    const QFileInfo stored(path);
+    const QString storedDir = stored.absolutePath();
+    const QString fileName = stored.fileName();
+    Place place{Place::Nowhere, QString(), false};
+    if (nameBytes(fileName) <= NAME_MAX && isOneOf(storedDir, dirs) && QFileInfo(storedDir).isWritable()) {
+        const QString target = QFileInfo(storedDir).canonicalFilePath() + QLatin1Char('/') + fileName;
+        if (!isTaken(target) && d->takes(target, file)) {
+            place = {Place::New, target, false};
+        }
+    }
+    // In the fallback folder, under a free name when another file holds
+    // its own: a picture of one name from two folders, the user's own
+    // picture of that name. Each n gives another name: of more names than
+    // the folder holds and the theme plans one is free.
+    qsizetype names = -1;
+    for (int n = 1; place.kind == Place::Nowhere && !fallbackDir.isEmpty() && (names < 0 || n <= names + 1); ++n) {
+        const QString target = fallbackDir + QLatin1Char('/') + numberedName(fileName, n);
+        if (d->takes(target, file)) {
+            place = {Place::New, target, true};
+        } else if (names < 0) {
+            names = QDir(fallbackDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size() + d->planned.size();
+        }
+    }
+    if (place.kind == Place::New) {
+        d->planned.insert(place.path, file);
+    }
+    return place;
+}
+
+QString PlacementPlanner::numberedName(const QString &fileName, int n)
+{
+    if (n == 1 && nameBytes(fileName) <= NAME_MAX) {
+        return fileName;
+    }
+    const QFileInfo info(fileName);
+    QString base = info.completeBaseName();
+    QString end = n == 1 ? QString() : QLatin1Char('-') + QString::number(n);
+    // A suffix that leaves no room for a letter of the name is part of it.
+    constexpr int longestLetter = 4;
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    if (nameBytes(end + suffix) > NAME_MAX - longestLetter) {
+        base = fileName;
+    } else {
+        end += suffix;
+    }
+    return startWithin(base, NAME_MAX - nameBytes(end)) + end;
+}
+
+bool PlacementPlanner::isTaken(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
