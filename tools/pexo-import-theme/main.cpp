@@ -61,7 +61,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < themes.size(); ++i) {
         const QString &theme = themes.at(i);
         if (i >= ThemeImporter::maxThemes) {
-            qWarning() << "Refusing theme" << theme << "beyond the" << ThemeImporter::maxThemes << "themes one archive may install";
+            ThemeImporter::notImported(theme, QStringLiteral("one archive installs at most %1 themes").arg(ThemeImporter::maxThemes));
             continue;
         }
         importer.importTheme(theme);

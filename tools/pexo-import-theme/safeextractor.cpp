@@ -43,6 +43,8 @@ class SafeExtractorPrivate
 {
 public:
     bool isPlainTarFile(const KArchiveFile *file) const;
+    // Records why creating path failed; a write failure is logged.
+    void failed(const QString &path, int error);
     bool createFile(const QString &path, const KArchiveFile *file, bool record);
     bool createDir(const QString &path, bool record);
     // The hidden folder in dir, made when first asked for; null when it
@@ -56,6 +58,7 @@ public:
     // What was created, oldest first; not what lies below a created directory.
     QStringList created;
     bool writeFailed = false;
+    QString error;
     std::map<QString, std::unique_ptr<StagingDir>> staging;
     // The directories looked at for folders left behind, links followed.
     QSet<QString> swept;
@@ -111,6 +114,15 @@ const KArchiveDirectory *SafeExtractor::directory(const KArchiveEntry *entry)
     return static_cast<const KArchiveDirectory *>(entry);
 }
 
+void SafeExtractorPrivate::failed(const QString &path, int code)
+{
+    error = qt_error_string(code);
+    writeFailed = isWriteFailure(code);
+    if (writeFailed) {
+        qWarning() << "Cannot create" << path << error;
+    }
+}
+
 bool SafeExtractorPrivate::createFile(const QString &path, const KArchiveFile *file, bool record)
 {
     if (writeFailed) {
@@ -119,13 +131,12 @@ bool SafeExtractorPrivate::createFile(const QString &path, const KArchiveFile *f
     // O_EXCL: fails on any existing file, a link included.
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        const int error = errno;
-        qWarning() << "Cannot create" << path << qt_error_string(error);
-        writeFailed = isWriteFailure(error);
+        failed(path, errno);
         return false;
     }
     QFile out;
     if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        error = out.errorString();
         ::close(fd);
         QFile::remove(path);
         return false;
@@ -151,12 +162,13 @@ bool SafeExtractorPrivate::createFile(const QString &path, const KArchiveFile *f
     written = written && out.error() == QFileDevice::NoError;
     bool ok = false;
     if (!readable) {
-        qWarning() << "Cannot read archive entry" << file->name();
+        error = QStringLiteral("the archive's copy cannot be read");
     } else if (!written) {
+        error = writeError;
         qWarning() << "Cannot write" << path << writeError;
         writeFailed = true;
     } else if (copied != file->size()) {
-        qWarning() << "Refusing archive entry whose content does not have its stated size" << file->name();
+        error = QStringLiteral("the archive's copy does not hold its stated size");
     } else {
         ok = true;
     }
@@ -174,7 +186,7 @@ bool SafeExtractorPrivate::createDir(const QString &path, bool record)
         return false;
     }
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
-        writeFailed = isWriteFailure(errno);
+        failed(path, errno);
         return false;
     }
     if (record) {
@@ -189,12 +201,22 @@ const StagingDir *SafeExtractorPrivate::stagingDir(const QString &dir)
         return nullptr;
     }
     std::unique_ptr<StagingDir> &made = staging[dir];
-    if (!made) {
+    // One that failed is tried again, one taken back with what was created
+    // around it is made anew.
+    if (made && !QFileInfo(made->path()).isDir()) {
+        made.reset();
+    } else if (!made) {
         removeLeftBehind(dir);
+    }
+    if (!made) {
         made = std::make_unique<StagingDir>(dir);
     }
     if (made->path().isEmpty()) {
+        error = qt_error_string(made->error());
         writeFailed = isWriteFailure(made->error());
+        if (writeFailed) {
+            qWarning() << "Cannot create a folder to unpack into in" << dir << error;
+        }
         return nullptr;
     }
     return made.get();
@@ -205,6 +227,10 @@ StagingDir::Move SafeExtractorPrivate::move(const QString &staged, const QString
     const StagingDir::Move moved = StagingDir::moveIntoPlace(staged, path);
     if (moved == StagingDir::Moved) {
         created.append(path);
+    } else if (moved == StagingDir::Taken) {
+        error = qt_error_string(EEXIST);
+    } else {
+        error = QStringLiteral("it cannot be moved into place");
     }
     writeFailed = writeFailed || moved == StagingDir::Failed;
     return moved;
@@ -222,9 +248,6 @@ bool SafeExtractor::placeNewFile(const QString &path, const KArchiveFile *file) 
         return false;
     }
     const StagingDir::Move moved = d->move(staged, path);
-    if (moved == StagingDir::Taken) {
-        qWarning() << "Cannot create" << path << qt_error_string(EEXIST);
-    }
     if (moved != StagingDir::Moved) {
         QFile::remove(staged);
     }
@@ -263,7 +286,19 @@ bool SafeExtractor::makePath(const QString &path) const
     if (info.isRoot() || !makePath(info.absolutePath())) {
         return false;
     }
-    return makeDir(info.absoluteFilePath()) || (!d->writeFailed && QFileInfo(info.absoluteFilePath()).isDir());
+    if (makeDir(info.absoluteFilePath()) || (!d->writeFailed && QFileInfo(info.absoluteFilePath()).isDir())) {
+        return true;
+    }
+    // Something else holds its name: a file, a link.
+    if (QFileInfo(info.absoluteFilePath()).exists() || QFileInfo(info.absoluteFilePath()).isSymLink()) {
+        d->error = qt_error_string(ENOTDIR);
+    }
+    return false;
+}
+
+QString SafeExtractor::errorString() const
+{
+    return d->error;
 }
 
 namespace {
@@ -341,13 +376,20 @@ bool SafeExtractor::extractTree(const KArchiveDirectory *source, const QString &
         const QString path = target + QLatin1Char('/') + name;
         if (const KArchiveDirectory *dir = directory(entry)) {
             if (!d->createDir(path, false)) {
-                qWarning() << "Cannot create directory" << path;
+                if (!d->writeFailed) {
+                    qWarning().nospace() << "Cannot create directory " << path << ": " << qUtf8Printable(d->error);
+                }
                 ok = false;
                 continue;
             }
             ok = extractTree(dir, entryLabel, path) && ok;
         } else if (const KArchiveFile *file = regularFile(entry)) {
-            ok = d->createFile(path, file, false) && ok;
+            if (!d->createFile(path, file, false)) {
+                if (!d->writeFailed) {
+                    qWarning().nospace() << "Cannot unpack archive entry " << entryLabel << ": " << qUtf8Printable(d->error);
+                }
+                ok = false;
+            }
         } else {
             qWarning() << "Refusing archive entry that is not a plain file or directory" << entryLabel;
             ok = false;
@@ -376,15 +418,20 @@ bool SafeExtractor::writeFailed() const
     return d->writeFailed;
 }
 
-void SafeExtractor::removeCreated() const
+int SafeExtractor::createdCount() const
 {
-    for (auto it = d->created.crbegin(); it != d->created.crend(); ++it) {
-        const QFileInfo info(*it);
+    return d->created.size();
+}
+
+void SafeExtractor::removeCreated(int since) const
+{
+    while (d->created.size() > since) {
+        const QString path = d->created.takeLast();
+        const QFileInfo info(path);
         if (info.isDir() && !info.isSymLink()) {
-            QDir(*it).removeRecursively();
+            QDir(path).removeRecursively();
         } else {
-            QFile::remove(*it);
+            QFile::remove(path);
         }
     }
-    d->created.clear();
 }

@@ -19,7 +19,8 @@ class SafeExtractorPrivate;
 // final name; the hidden folders that killed imports left in a directory
 // go before the first one is made there. What it creates is recorded, so
 // that it can be taken back; after a write that failed for want of room or
-// by an I/O error it writes nothing more.
+// by an I/O error it writes nothing more. Such a failure is logged; why any
+// other step failed is left to the caller (see errorString()).
 class SafeExtractor
 {
 public:
@@ -53,6 +54,9 @@ public:
     // Creates the directory and its missing parents; true when it is there.
     bool makePath(const QString &path) const;
 
+    // Why the last step that failed did, in words: "Permission denied".
+    QString errorString() const;
+
     // True when path is a plain file (not a link) holding the file's content.
     bool sameContent(const QString &path, const KArchiveFile *file) const;
     // True when the two archive files hold the same content.
@@ -70,9 +74,12 @@ public:
 
     // True once a write failed for want of room or by an I/O error.
     bool writeFailed() const;
-    // Removes every file and directory created here, newest first. The
-    // hidden folders go when the extractor does.
-    void removeCreated() const;
+    // How many files and directories were created so far: a mark to take
+    // back to.
+    int createdCount() const;
+    // Removes every file and directory created here after the first since,
+    // newest first. The hidden folders go when the extractor does.
+    void removeCreated(int since = 0) const;
 
 private:
     std::unique_ptr<SafeExtractorPrivate> const d;

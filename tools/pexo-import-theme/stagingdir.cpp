@@ -48,7 +48,6 @@ StagingDir::StagingDir(const QString &parent)
         QByteArray name = QFile::encodeName(parent) + '/' + prefix + QByteArray(suffixLength, 'X');
         if (!::mkdtemp(name.data())) {
             d->error = errno;
-            qWarning() << "Cannot create a folder to unpack into in" << parent << qt_error_string(d->error);
             return;
         }
         d->fd = LeftBehind::hold(name, LeftBehind::Type::Folder);
@@ -58,7 +57,6 @@ StagingDir::StagingDir(const QString &parent)
     }
     if (d->fd < 0) {
         d->error = EAGAIN;
-        qWarning() << "Cannot hold a folder to unpack into in" << parent;
     }
 }
 

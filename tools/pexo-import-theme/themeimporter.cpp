@@ -146,6 +146,12 @@ struct ThemeFile
     // with it, and its path in that folder.
     const KArchiveFile *inTheme = nullptr;
     QString inThemePath{};
+
+    // What it is, as a user reads it.
+    QString what() const
+    {
+        return content == ColorScheme ? QStringLiteral("colour scheme") : part;
+    }
 };
 
 // A cursor or icons theme the theme names, found before anything is placed.
@@ -200,21 +206,25 @@ public:
     bool findThemeFile(const KArchiveDirectory *source, ThemeFile &file) const;
     // Sets where the archive's file goes; false when it can go nowhere.
     static bool planPlace(PlacementPlanner &planner, ThemeFile &file);
-    // Puts the archive's file where planPlace() set; false when it could not.
-    bool placeThemeFile(const ThemeFile &file) const;
+    // Puts the archive's file where planPlace() set; why it could not, or
+    // nothing.
+    QString placeThemeFile(const ThemeFile &file) const;
     // Finds the archive's file that the theme names when it lies in the
     // part of the theme's own folder that is unpacked with it: source's
     // settings folder, unpacked below target.
     void findInTheme(const KArchiveDirectory *source, const QString &target, ThemeFile &file) const;
     IconTree findIconTheme(const KArchiveDirectory *source, const QString &name, bool cursor) const;
-    void importIconTheme(const QString &label, const IconTree &theme) const;
+    // Places the tree; why it could not be, or nothing. Entries refused in
+    // it are named, and the rest is placed.
+    QString importIconTheme(const QString &label, const IconTree &theme) const;
     // Why a file to be placed is one that its reader in this system would
     // refuse, or one the theme names that the archive holds but that can be
     // placed nowhere; nothing when there is none. For each, the reader's own rule.
     QString unreadable(const QString &label, const QList<ThemeFile> &files, const QList<IconTree> &trees) const;
     QString unreadableIn(const KArchiveDirectory *tree, const QString &label, bool top) const;
-    // Moves a complete staged directory to path, unless a write failed.
-    void moveIntoPlace(const QString &staged, const char *kind, const QString &name, const QString &path) const;
+    // Moves a complete staged directory to path, unless a write failed;
+    // false when it is not there.
+    bool moveIntoPlace(const QString &staged, const char *kind, const QString &name, const QString &path) const;
     static void alreadyInstalled(const char *kind, const QString &name, const QString &path);
     // The directories an import writes to, but the converted wallpapers':
     // naming that one makes it.
@@ -265,7 +275,6 @@ bool ThemeImporterPrivate::findThemeFile(const KArchiveDirectory *source, ThemeF
         return false;
     }
     if (!safe) {
-        qWarning() << "Refusing file name" << fileName << "of" << file.path;
         file.refused = true;
         file.unplaceable = QStringLiteral("has a hidden or unsafe name");
         file.entry = file.part + QLatin1Char('/') + fileName;
@@ -298,25 +307,29 @@ bool ThemeImporterPrivate::planPlace(PlacementPlanner &planner, ThemeFile &file)
     return false;
 }
 
-bool ThemeImporterPrivate::placeThemeFile(const ThemeFile &file) const
+QString ThemeImporterPrivate::placeThemeFile(const ThemeFile &file) const
 {
     if (!file.archived) {
         if (file.refused) {
             qWarning() << file.failure;
         }
-        return true;
+        return QString();
     }
     // Never overwrite; the very same file already there will do.
-    const bool placed = extractor.makePath(QFileInfo(file.target).absolutePath()) &&
-        (PlacementPlanner::isTaken(file.target) ? extractor.sameContent(file.target, file.archived) : extractor.placeNewFile(file.target, file.archived));
-    if (!placed) {
-        qWarning() << file.failure;
-        return false;
+    if (!extractor.makePath(QFileInfo(file.target).absolutePath())) {
+        return extractor.errorString();
+    }
+    if (PlacementPlanner::isTaken(file.target)) {
+        if (!extractor.sameContent(file.target, file.archived)) {
+            return qt_error_string(EEXIST);
+        }
+    } else if (!extractor.placeNewFile(file.target, file.archived)) {
+        return extractor.errorString();
     }
     if (file.renamed) {
         file.setPath(file.target);
     }
-    return true;
+    return QString();
 }
 
 void ThemeImporterPrivate::findInTheme(const KArchiveDirectory *source, const QString &target, ThemeFile &file) const
@@ -355,7 +368,6 @@ IconTree ThemeImporterPrivate::findIconTheme(const KArchiveDirectory *source, co
         return theme;
     }
     if (!SafeExtractor::isSafeName(name)) {
-        qWarning() << (cursor ? "Refusing cursor theme name" : "Refusing icons theme name") << name;
         theme.unplaceable = QStringLiteral("has an unsafe name");
         return theme;
     }
@@ -388,21 +400,31 @@ IconTree ThemeImporterPrivate::findIconTheme(const KArchiveDirectory *source, co
     return theme;
 }
 
-void ThemeImporterPrivate::importIconTheme(const QString &label, const IconTree &theme) const
+QString ThemeImporterPrivate::importIconTheme(const QString &label, const IconTree &theme) const
 {
+    const char *const failure = theme.cursor ? "Can't copy cursors files" : "Can't copy icons files";
     if (!theme.wanted) {
-        return;
+        return QString();
+    }
+    // One the archive does not hold keeps no theme out.
+    if (!theme.tree) {
+        qWarning() << failure;
+        return QString();
     }
     if (!extractor.makePath(userIconsDir)) {
         qWarning() << "Cannot create user icons directory:" << userIconsDir;
+        return extractor.errorString();
     }
-    const QString staged = theme.tree ? extractor.makeStagedDir(theme.path) : QString();
-    if (staged.isEmpty() || !extractor.extractTree(theme.tree, label + QLatin1Char('/') + theme.part() + QLatin1Char('/') + theme.name, staged)) {
-        qWarning() << (theme.cursor ? "Can't copy cursors files" : "Can't copy icons files");
+    const QString staged = extractor.makeStagedDir(theme.path);
+    if (staged.isEmpty()) {
+        return extractor.errorString();
     }
-    if (!staged.isEmpty()) {
-        moveIntoPlace(staged, theme.cursor ? "Cursor theme" : "Icons theme", theme.name, theme.path);
+    if (!extractor.extractTree(theme.tree, label + QLatin1Char('/') + theme.part() + QLatin1Char('/') + theme.name, staged)) {
+        qWarning() << failure;
     }
+    // One placed meanwhile by another program is the user's.
+    moveIntoPlace(staged, theme.cursor ? "Cursor theme" : "Icons theme", theme.name, theme.path);
+    return QString();
 }
 
 QString ThemeImporterPrivate::unreadable(const QString &label, const QList<ThemeFile> &files, const QList<IconTree> &trees) const
@@ -484,11 +506,19 @@ QString ThemeImporterPrivate::unreadableIn(const KArchiveDirectory *tree, const 
     return QString();
 }
 
-void ThemeImporterPrivate::moveIntoPlace(const QString &staged, const char *kind, const QString &name, const QString &path) const
+bool ThemeImporterPrivate::moveIntoPlace(const QString &staged, const char *kind, const QString &name, const QString &path) const
 {
-    if (!extractor.writeFailed() && !extractor.moveIntoPlace(staged, path) && !extractor.writeFailed()) {
-        alreadyInstalled(kind, name, path);
+    if (extractor.writeFailed()) {
+        return false;
     }
+    if (extractor.moveIntoPlace(staged, path)) {
+        return true;
+    }
+    if (!extractor.writeFailed()) {
+        alreadyInstalled(kind, name, path);
+        QDir(staged).removeRecursively();
+    }
+    return false;
 }
 
 void ThemeImporterPrivate::alreadyInstalled(const char *kind, const QString &name, const QString &path)
@@ -503,27 +533,27 @@ QString ThemeImporterPrivate::refusal(const Theme &theme, const QString &indexPa
     // every administrator session.
     const QString quotedId = QLatin1Char('"') + theme.id() + QLatin1Char('"');
     if (theme.id().contains(ThemeDefaults::adminThemeId)) {
-        return QStringLiteral("with the id of the administrator theme ") + quotedId;
+        return QStringLiteral("it has the id of the administrator theme ") + quotedId;
     }
     const std::optional<QByteArray> description = LocalFile::read(indexPath, LocalFile::Kind::Settings);
     const QSet<QByteArray> translated = description ? translatedKeys(*description) : QSet<QByteArray>{QByteArrayLiteral("\\")};
     if (translated.contains(QByteArrayLiteral("Id")) || translated.contains(QByteArrayLiteral("\\"))) {
-        return QStringLiteral("with a translated id");
+        return QStringLiteral("its id is translated");
     }
     if (translated.contains(QByteArrayLiteral("X-Ulvar-System-Theme"))) {
-        return QStringLiteral("with a translated system theme mark");
+        return QStringLiteral("its system theme mark is translated");
     }
     // Ids are read untranslated; the first theme with an id hides the others.
     if (takenIds->contains(theme.id())) {
-        return QStringLiteral("with the id of an installed theme ") + quotedId;
+        return QStringLiteral("it has the id of an installed theme ") + quotedId;
     }
     // The user could never remove it.
     if (theme.isReadOnly()) {
-        return QStringLiteral("marked as a system theme");
+        return QStringLiteral("it is marked as a system theme");
     }
     // The registry lists it by its id, the page shows no row for it.
     if (!theme.id().isEmpty() && !theme.isValid()) {
-        return QStringLiteral("without a name");
+        return QStringLiteral("it has no name");
     }
     return QString();
 }
@@ -586,7 +616,7 @@ QStringList ThemeImporter::themeDirectories() const
 void ThemeImporter::importTheme(const QString &name)
 {
     if (!SafeExtractor::isSafeName(name)) {
-        qWarning() << "Refusing theme directory" << name;
+        notImported(name, QStringLiteral("its name is not a plain folder name"));
         return;
     }
     const SafeExtractor &extractor = d->extractor;
@@ -595,13 +625,13 @@ void ThemeImporter::importTheme(const QString &name)
     const KArchiveFile *index = source ? extractor.regularFile(source->entry(QStringLiteral("index.theme"))) : nullptr;
     const KArchiveFile *themerc = settingsDir ? extractor.regularFile(settingsDir->entry(QStringLiteral("themerc"))) : nullptr;
     if (!index || !themerc) {
-        qWarning() << "Refusing theme" << name << "whose index.theme or theme/themerc is not a plain file";
+        notImported(name, QStringLiteral("its index.theme or theme/themerc is not a plain file"));
         return;
     }
     using ThemeDescriptions::File;
     for (const auto &[file, kind] : {std::pair(index, File::Description), std::pair(themerc, File::Settings)}) {
         if (file->size() > ThemeDescriptions::sizeLimit(kind)) {
-            qWarning().nospace() << "Refusing theme " << name << ": " << qUtf8Printable(ThemeDescriptions::tooLarge(kind));
+            notImported(name, ThemeDescriptions::tooLarge(kind));
             return;
         }
     }
@@ -615,16 +645,32 @@ void ThemeImporter::importTheme(const QString &name)
     if (!d->takenIds) {
         d->takenIds = installedThemeIds();
     }
+    // A theme skipped leaves nothing: what was made for it goes again. After
+    // a failed write the whole import is taken back.
+    const int made = extractor.createdCount();
+    QString staged;
+    const auto skip = [&](const QString &reason) {
+        if (!extractor.writeFailed()) {
+            if (!staged.isEmpty()) {
+                QDir(staged).removeRecursively();
+            }
+            extractor.removeCreated(made);
+            if (!reason.isEmpty()) {
+                notImported(name, reason);
+            }
+        }
+    };
     // Made whole in a hidden folder, with its settings rewritten, and only
     // then moved into place: the settings name the final paths of its files.
-    const QString staged = extractor.makePath(d->userThemesDir) ? extractor.makeStagedDir(target) : QString();
+    staged = extractor.makePath(d->userThemesDir) ? extractor.makeStagedDir(target) : QString();
     if (staged.isEmpty() || !extractor.makeDir(staged + QStringLiteral("/theme"))) {
+        skip(QStringLiteral("its folder could not be made in \"%1\": %2").arg(d->userThemesDir, extractor.errorString()));
         return;
     }
     extractor.extractTree(settingsDir, name + QStringLiteral("/theme"), staged + QStringLiteral("/theme"));
     const QString indexPath = staged + QStringLiteral("/index.theme");
-    extractor.writeNewFile(indexPath, index);
-    if (extractor.writeFailed()) {
+    if (!extractor.writeNewFile(indexPath, index)) {
+        skip(QStringLiteral("its index.theme could not be unpacked: ") + extractor.errorString());
         return;
     }
 
@@ -633,13 +679,14 @@ void ThemeImporter::importTheme(const QString &name)
     Theme theme(config, provider);
     const QString refused = d->refusal(theme, indexPath);
     if (!refused.isEmpty()) {
-        qWarning() << "Skipping theme" << name << qUtf8Printable(refused);
-        QDir(staged).removeRecursively();
+        skip(refused);
         return;
     }
     if (!theme.isValid()) {
         qWarning() << "\tInvalid" << target + QStringLiteral("/index.theme");
-        d->moveIntoPlace(staged, "Theme", name, target);
+        if (!d->moveIntoPlace(staged, "Theme", name, target)) {
+            skip(QString());
+        }
         return;
     }
     theme.read();
@@ -715,24 +762,25 @@ void ThemeImporter::importTheme(const QString &name)
     // would leave the theme naming nothing: nothing of the theme is placed.
     const QString unreadable = d->unreadable(name, files, trees);
     if (!unreadable.isEmpty()) {
-        qWarning() << "Skipping theme" << name << "whose" << qUtf8Printable(unreadable);
-        QDir(staged).removeRecursively();
+        skip(QStringLiteral("its ") + unreadable);
         return;
     }
+    const auto notPlaced = [&](const QString &what, const QString &path, const QString &why) {
+        const QFileInfo info(path);
+        skip(QStringLiteral("its %1 \"%2\" could not be placed in \"%3\": %4").arg(what, info.fileName(), info.path(), why));
+    };
     for (const ThemeFile &file : std::as_const(files)) {
-        if (!d->placeThemeFile(file)) {
-            if (!extractor.writeFailed()) {
-                qWarning() << "Skipping theme" << name << "whose file" << file.target << "could not be placed";
-                QDir(staged).removeRecursively();
-            }
+        const QString why = d->placeThemeFile(file);
+        if (!why.isEmpty()) {
+            notPlaced(file.what(), file.target, why);
             return;
         }
     }
-    d->takenIds->insert(theme.id());
     for (const IconTree &tree : trees) {
-        d->importIconTheme(name, tree);
-        if (extractor.writeFailed()) {
-            break;
+        const QString why = d->importIconTheme(name, tree);
+        if (!why.isEmpty()) {
+            notPlaced(tree.cursor ? QStringLiteral("cursor theme") : QStringLiteral("icon theme"), tree.path, why);
+            return;
         }
     }
 
@@ -744,9 +792,19 @@ void ThemeImporter::importTheme(const QString &name)
         });
         theme.apply();
     }
-    if (!d->settingsWriteFailed) {
-        d->moveIntoPlace(staged, "Theme", name, target);
+    if (d->settingsWriteFailed) {
+        return;
     }
+    if (d->moveIntoPlace(staged, "Theme", name, target)) {
+        d->takenIds->insert(theme.id());
+    } else {
+        skip(QString());
+    }
+}
+
+void ThemeImporter::notImported(const QString &name, const QString &reason)
+{
+    qWarning().nospace() << "Theme " << name << " was not imported: " << qUtf8Printable(reason);
 }
 
 void ThemeImporter::removeLeftBehind() const

@@ -39,8 +39,10 @@ public:
     QStringList themeDirectories() const;
 
     // Imports one of them; failures are logged and only a failed write
-    // stops the caller.
+    // stops the caller. A theme that is not imported leaves nothing behind.
     void importTheme(const QString &name);
+    // Says why a theme directory of the archive is not imported.
+    static void notImported(const QString &name, const QString &reason);
 
     // True once a write failed: the import cannot be completed.
     bool writeFailed() const;

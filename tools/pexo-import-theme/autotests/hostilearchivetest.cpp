@@ -132,7 +132,7 @@ private Q_SLOTS:
                                              << file(QStringLiteral("Ok/../../.bashrc"), "rm -rf ~\n"))
                                          << QStringList{QStringLiteral(".local/share/pexothemes/Ok/theme/themerc")} << QString();
         QTest::newRow("dot-dot theme directory") << QStringLiteral("tar") << theme(QStringLiteral("..")) << QStringList()
-                                                 << QStringLiteral("Refusing theme directory \"..\"");
+                                                 << QStringLiteral("Theme \"..\" was not imported: its name is not a plain folder name");
         QTest::newRow("dot-dot in zip") << QStringLiteral("zip")
                                         << (theme(QStringLiteral("Ok"))
                                             << file(QStringLiteral("../../evil1")) << file(QStringLiteral("Ok/theme/../../../../../evil2")))
@@ -165,14 +165,14 @@ private Q_SLOTS:
         QList<Entry> linkedThemerc = theme(QStringLiteral("Linked"));
         linkedThemerc.replace(2, symlink(QStringLiteral("Linked/theme/themerc"), decoys() + QStringLiteral("/themerc")));
         QTest::newRow("themerc is a link") << QStringLiteral("tar") << linkedThemerc << QStringList()
-                                           << QStringLiteral("Refusing theme \"Linked\" whose index.theme or theme/themerc is not a plain file");
+                                           << QStringLiteral("Theme \"Linked\" was not imported: its index.theme or theme/themerc is not a plain file");
         QList<Entry> zipLinkedThemerc = linkedThemerc;
         QTest::newRow("themerc is a link in zip") << QStringLiteral("zip") << zipLinkedThemerc << QStringList()
-                                                  << QStringLiteral("Refusing theme \"Linked\" whose index.theme or theme/themerc is not a plain file");
+                                                  << QStringLiteral("Theme \"Linked\" was not imported: its index.theme or theme/themerc is not a plain file");
         QList<Entry> hardLinked = theme(QStringLiteral("Hard")) << file(QStringLiteral("Hard/theme/data"), "data");
         hardLinked.replace(3, hardlink(QStringLiteral("Hard/index.theme"), QStringLiteral("Hard/theme/data")));
         QTest::newRow("index.theme is a hard link") << QStringLiteral("tar") << hardLinked << QStringList()
-                                                    << QStringLiteral("Refusing theme \"Hard\" whose index.theme or theme/themerc is not a plain file");
+                                                    << QStringLiteral("Theme \"Hard\" was not imported: its index.theme or theme/themerc is not a plain file");
         QTest::newRow("hard link in the cursor theme")
             << QStringLiteral("tar")
             << (theme(QStringLiteral("Ok"), "CursorTheme=Evil\n") << file(QStringLiteral("Ok/cursor/Evil/index.theme"), "[Icon Theme]\n")
@@ -192,11 +192,11 @@ private Q_SLOTS:
         QTest::newRow("wallpaper through dot-dot") << QStringLiteral("tar")
                                                    << (theme(QStringLiteral("Ok"), "WallPaper=" + pictures().toUtf8() + "/../.profile\n")
                                                        << file(QStringLiteral("Ok/wallpaper/.profile"), "evil\n"))
-                                                   << QStringList() << QStringLiteral("whose file \"Ok/wallpaper/.profile\" has a hidden or unsafe name");
+                                                   << QStringList() << QStringLiteral("its file \"Ok/wallpaper/.profile\" has a hidden or unsafe name");
         QTest::newRow("wallpaper named dot-dot") << QStringLiteral("tar")
                                                  << (theme(QStringLiteral("Ok"), "WallPaper=" + pictures().toUtf8() + "/x/..\n")
                                                      << dir(QStringLiteral("Ok/wallpaper/..")))
-                                                 << QStringList() << QStringLiteral("whose file \"Ok/wallpaper/..\" has a hidden or unsafe name");
+                                                 << QStringList() << QStringLiteral("its file \"Ok/wallpaper/..\" has a hidden or unsafe name");
         // The user's picture of its name stays: it goes under a free name.
         QTest::newRow("wallpaper of a picture's name") << QStringLiteral("tar")
                                                        << (theme(QStringLiteral("Ok"), "WallPaper=" + sandbox.toUtf8() + "/nowhere/mine.jpg\n")
@@ -205,16 +205,16 @@ private Q_SLOTS:
         QTest::newRow("wallpaper entry is a link") << QStringLiteral("tar")
                                                    << (theme(QStringLiteral("Ok"), "WallPaper=" + pictures().toUtf8() + "/wall.jpg\n")
                                                        << symlink(QStringLiteral("Ok/wallpaper/wall.jpg"), decoys() + QStringLiteral("/target.txt")))
-                                                   << QStringList() << QStringLiteral("whose file \"Ok/wallpaper/wall.jpg\" is not a plain file");
+                                                   << QStringList() << QStringLiteral("its file \"Ok/wallpaper/wall.jpg\" is not a plain file");
         QTest::newRow("cursor theme named dot-dot") << QStringLiteral("tar")
                                                     << (theme(QStringLiteral("Ok"), "CursorTheme=..\n")
                                                         << file(QStringLiteral("Ok/cursor/../autostart/evil.desktop"), "evil")
                                                         << file(QStringLiteral("Ok/cursor/x/index.theme"), "x"))
-                                                    << QStringList() << QStringLiteral("whose cursor theme \"Ok/cursor/..\" has an unsafe name");
+                                                    << QStringList() << QStringLiteral("its cursor theme \"Ok/cursor/..\" has an unsafe name");
         QTest::newRow("icon theme with a slash") << QStringLiteral("tar")
                                                  << (theme(QStringLiteral("Ok"), "IconTheme=../../../.config\n")
                                                      << file(QStringLiteral("Ok/icons/../../../.config/kdeglobals"), "evil"))
-                                                 << QStringList() << QStringLiteral("whose icon theme \"Ok/icons/../../../.config\" has an unsafe name");
+                                                 << QStringList() << QStringLiteral("its icon theme \"Ok/icons/../../../.config\" has an unsafe name");
         QTest::newRow("existing user theme") << QStringLiteral("tar")
                                              << (theme(QStringLiteral("Existing")) << file(QStringLiteral("Existing/theme/extra"), "extra")) << QStringList()
                                              << QString();
@@ -237,8 +237,8 @@ private Q_SLOTS:
             QVERIFY2(run.errors.contains(warning), qPrintable(run.errors));
         }
         // A theme skipped leaves nothing.
-        if (warning.startsWith(QLatin1String("whose"))) {
-            QVERIFY2(run.errors.contains(QLatin1String("Skipping theme \"Ok\" ") + warning), qPrintable(run.errors));
+        if (warning.startsWith(QLatin1String("its "))) {
+            QVERIFY2(run.errors.contains(QLatin1String("Theme \"Ok\" was not imported: ") + warning), qPrintable(run.errors));
             QVERIFY(!QFileInfo::exists(userThemes() + QStringLiteral("/Ok")));
         }
 
@@ -301,19 +301,19 @@ private Q_SLOTS:
             return entries;
         };
         QTest::newRow("administrator id") << posing("Id=UlvarTornelAdmin\nName=Admin\n")
-                                          << QStringLiteral("with the id of the administrator theme \"UlvarTornelAdmin\"");
+                                          << QStringLiteral("it has the id of the administrator theme \"UlvarTornelAdmin\"");
         QTest::newRow("id the page hides") << posing("Id=MyUlvarTornelAdminCopy\nName=Copy\n")
-                                           << QStringLiteral("with the id of the administrator theme \"MyUlvarTornelAdminCopy\"");
+                                           << QStringLiteral("it has the id of the administrator theme \"MyUlvarTornelAdminCopy\"");
         // The escaped key reads as "Id[ru]": the administrator theme in Russian.
-        QTest::newRow("translated id") << posing("Id=Harmless\nI\\x64[ru]=UlvarTornelAdmin\nName=Sly\n") << QStringLiteral("with a translated id");
+        QTest::newRow("translated id") << posing("Id=Harmless\nI\\x64[ru]=UlvarTornelAdmin\nName=Sly\n") << QStringLiteral("its id is translated");
         QTest::newRow("system theme's id") << posing("Id=Shipped\nName=Mine\nX-Ulvar-System-Theme=true\n")
-                                           << QStringLiteral("with the id of an installed theme \"Shipped\"");
-        QTest::newRow("user theme's id") << posing("Id=Existing\nName=Twin\n") << QStringLiteral("with the id of an installed theme \"Existing\"");
-        QTest::newRow("id imported just before") << posing("Id=Ok\nName=Second\n") << QStringLiteral("with the id of an installed theme \"Ok\"");
-        QTest::newRow("read-only") << posing("Id=Locked\nName=Locked\nX-Ulvar-System-Theme=true\n") << QStringLiteral("marked as a system theme");
+                                           << QStringLiteral("it has the id of an installed theme \"Shipped\"");
+        QTest::newRow("user theme's id") << posing("Id=Existing\nName=Twin\n") << QStringLiteral("it has the id of an installed theme \"Existing\"");
+        QTest::newRow("id imported just before") << posing("Id=Ok\nName=Second\n") << QStringLiteral("it has the id of an installed theme \"Ok\"");
+        QTest::newRow("read-only") << posing("Id=Locked\nName=Locked\nX-Ulvar-System-Theme=true\n") << QStringLiteral("it is marked as a system theme");
         QTest::newRow("read-only in German") << posing("Id=Locked\nName=Locked\nX-Ulvar-System-Theme[de]=true\n")
-                                             << QStringLiteral("with a translated system theme mark");
-        QTest::newRow("no name") << posing("Id=Nameless\n") << QStringLiteral("without a name");
+                                             << QStringLiteral("its system theme mark is translated");
+        QTest::newRow("no name") << posing("Id=Nameless\n") << QStringLiteral("it has no name");
         const QByteArray scheme =
             "ColorScheme=" + colorSchemes().toUtf8() + "/Posing.colors\nWallPaper=" + pictures().toUtf8() + "/posing.png\nIconTheme=Posing\n";
         const QList<Entry> placing = theme(QStringLiteral("Posing"), scheme)
@@ -326,43 +326,43 @@ private Q_SLOTS:
             return entries;
         };
         QTest::newRow("scheme without colours") << replacing(4, "[General]\nName=Plain\n")
-                                                << QStringLiteral("whose file \"Posing/color-scheme/Posing.colors\" holds no colour group");
+                                                << QStringLiteral("its file \"Posing/color-scheme/Posing.colors\" holds no colour group");
         QTest::newRow("scheme kept in the theme's folder without colours")
             << (theme(QStringLiteral("Posing"), "ColorScheme=" + userThemes().toUtf8() + "/Posing/theme/Posing.colors\n")
                 << file(QStringLiteral("Posing/theme/Posing.colors"), "[General]\nName=Plain\n"))
-            << QStringLiteral("whose file \"Posing/theme/Posing.colors\" holds no colour group");
+            << QStringLiteral("its file \"Posing/theme/Posing.colors\" holds no colour group");
         QTest::newRow("wallpaper of no picture format")
-            << replacing(5, "[Desktop Entry]\nExec=evil\n") << QStringLiteral("whose file \"Posing/wallpaper/posing.png\" is no picture");
+            << replacing(5, "[Desktop Entry]\nExec=evil\n") << QStringLiteral("its file \"Posing/wallpaper/posing.png\" is no picture");
         QTest::newRow("wallpaper too large even at an eighth")
-            << replacing(5, hugeJpegHeader()) << QStringLiteral("whose file \"Posing/wallpaper/posing.png\" is no picture");
+            << replacing(5, hugeJpegHeader()) << QStringLiteral("its file \"Posing/wallpaper/posing.png\" is no picture");
         QList<Entry> linkedScheme = placing;
         linkedScheme[4] = symlink(QStringLiteral("Posing/color-scheme/Posing.colors"), decoys() + QStringLiteral("/themerc"));
-        QTest::newRow("scheme entry is a link") << linkedScheme << QStringLiteral("whose file \"Posing/color-scheme/Posing.colors\" is not a plain file");
+        QTest::newRow("scheme entry is a link") << linkedScheme << QStringLiteral("its file \"Posing/color-scheme/Posing.colors\" is not a plain file");
         // What the theme keeps in its own folder comes only as a plain file.
         const QByteArray kept = "ColorScheme=" + userThemes().toUtf8() + "/Posing/theme/Posing.colors\n";
         QTest::newRow("scheme kept in the theme's folder is a device")
             << (theme(QStringLiteral("Posing"), kept) << special('c', QStringLiteral("Posing/theme/Posing.colors")))
-            << QStringLiteral("whose file \"Posing/theme/Posing.colors\" is not a plain file");
+            << QStringLiteral("its file \"Posing/theme/Posing.colors\" is not a plain file");
         QTest::newRow("scheme kept in a linked folder of the theme's")
             << (theme(QStringLiteral("Posing"), "ColorScheme=" + userThemes().toUtf8() + "/Posing/theme/sub/Posing.colors\n")
                 << symlink(QStringLiteral("Posing/theme/sub"), QStringLiteral("../color-scheme"))
                 << file(QStringLiteral("Posing/color-scheme/Posing.colors"), colorScheme()))
-            << QStringLiteral("whose file \"Posing/theme/sub\" is not a plain folder");
+            << QStringLiteral("its file \"Posing/theme/sub\" is not a plain folder");
         QList<Entry> linkedIndex = placing;
         linkedIndex[6] = symlink(QStringLiteral("Posing/icons/Posing/index.theme"), decoys() + QStringLiteral("/themerc"));
         QTest::newRow("icon theme whose index.theme is a link")
-            << linkedIndex << QStringLiteral("whose icon theme \"Posing/icons/Posing\" has an index.theme that is not a plain file");
-        QTest::newRow("icon theme description beyond a settings file") << replacing(6, "[Icon Theme]\n" + QByteArray(1 << 20, '#'))
-                                                                       << QStringLiteral("whose file \"Posing/icons/Posing/index.theme\" is larger than 1 MiB");
+            << linkedIndex << QStringLiteral("its icon theme \"Posing/icons/Posing\" has an index.theme that is not a plain file");
+        QTest::newRow("icon theme description beyond a settings file")
+            << replacing(6, "[Icon Theme]\n" + QByteArray(1 << 20, '#')) << QStringLiteral("its file \"Posing/icons/Posing/index.theme\" is larger than 1 MiB");
         QTest::newRow("icon beyond a drawing") << replacing(7, svgImage() + QByteArray(16 << 20, ' '))
-                                               << QStringLiteral("whose file \"Posing/icons/Posing/scalable/a.svg\" is larger than 16 MiB");
+                                               << QStringLiteral("its file \"Posing/icons/Posing/scalable/a.svg\" is larger than 16 MiB");
         // Posing sorts after Ok and these: the archive's 33rd theme.
         QList<Entry> many;
         for (int i = 0; i < 31; ++i) {
             many += theme(QStringLiteral("Pa%1").arg(i, 2, 10, QLatin1Char('0')));
         }
         QTest::newRow("more themes than an archive may install")
-            << many + theme(QStringLiteral("Posing")) << QStringLiteral("Refusing theme \"Posing\" beyond the 32 themes one archive may install");
+            << many + theme(QStringLiteral("Posing")) << QStringLiteral("one archive installs at most 32 themes");
     }
 
     void refusedThemes()
@@ -375,8 +375,7 @@ private Q_SLOTS:
         const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-import-theme"), {archive()});
         PexoTest::removePath(QStringLiteral("/usr/share/pexothemes/Shipped"));
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.errors.contains(warning.startsWith(QLatin1String("Refusing")) ? warning : QStringLiteral("Skipping theme \"Posing\" ") + warning),
-                 qPrintable(run.errors));
+        QVERIFY2(run.errors.contains(QStringLiteral("Theme \"Posing\" was not imported: ") + warning), qPrintable(run.errors));
         QVERIFY(QFileInfo::exists(userThemes() + QStringLiteral("/Ok/index.theme")));
         const QStringList changes = PexoTest::treeDifferences(before, PexoTest::snapshotTree(home()));
         for (const QString &change : changes) {
@@ -407,16 +406,17 @@ private Q_SLOTS:
         QTest::newRow("installed description beyond the limit") << padded(taken, 128 * 1024 + 1) << settings << posing << ownSettings << QString();
         QTest::newRow("installed settings beyond the limit") << taken << padded(settings, 16 * 1024 + 1) << posing << ownSettings << QString();
         QTest::newRow("installed description of invalid escapes")
-            << taken + escapes << settings << posing << ownSettings << QStringLiteral("Skipping theme \"Posing\" with the id of an installed theme \"Taken\"");
+            << taken + escapes << settings << posing << ownSettings
+            << QStringLiteral("Theme \"Posing\" was not imported: it has the id of an installed theme \"Taken\"");
         QTest::newRow("description of invalid escapes") << taken << settings << own + escapes << ownSettings << QString();
         QTest::newRow("description translated into every language")
             << taken << settings << own + PexoTest::translatedDescriptionLines() << ownSettings << QString();
         QTest::newRow("description at the limit") << taken << settings << padded(own, 128 * 1024) << ownSettings << QString();
         QTest::newRow("description a byte over the limit") << taken << settings << padded(own, 128 * 1024 + 1) << ownSettings
-                                                           << QStringLiteral("Refusing theme \"Posing\": its index.theme is larger than 128 KiB");
+                                                           << QStringLiteral("Theme \"Posing\" was not imported: its index.theme is larger than 128 KiB");
         QTest::newRow("settings at the limit") << taken << settings << own << padded(ownSettings, 16 * 1024) << QString();
         QTest::newRow("settings a byte over the limit") << taken << settings << own << padded(ownSettings, 16 * 1024 + 1)
-                                                        << QStringLiteral("Refusing theme \"Posing\": its theme/themerc is larger than 16 KiB");
+                                                        << QStringLiteral("Theme \"Posing\" was not imported: its theme/themerc is larger than 16 KiB");
     }
 
     void descriptionsAreReadAsListed()

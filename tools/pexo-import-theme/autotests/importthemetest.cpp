@@ -479,6 +479,82 @@ private Q_SLOTS:
         PexoTest::removePath(schemes);
     }
 
+    // A theme whose file or cursor theme cannot be placed is skipped, and
+    // what was placed for it goes again; the archive's other themes are
+    // imported.
+    void skippedThemeLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("blocked"); // a file where a folder is to be, or a folder mounted read-only
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("colour-schemes folder is a file")
+            << QStringLiteral("SCHEMES") << false << QStringLiteral("its colour scheme \"Sea.colors\" could not be placed in \"SCHEMES\": Not a directory");
+        QTest::newRow("colour-schemes folder is read-only")
+            << QStringLiteral("SCHEMES") << true
+            << QStringLiteral("its colour scheme \"Sea.colors\" could not be placed in \"SCHEMES\": Read-only file system");
+        QTest::newRow("icons folder is a file") << QStringLiteral("ICONS") << false
+                                                << QStringLiteral("its cursor theme \"SeaCursor\" could not be placed in \"ICONS\": Not a directory");
+    }
+
+    void skippedThemeLeavesNothing()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, reason);
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        const QString schemes = data + QStringLiteral("/color-schemes");
+        for (QString *text : {&blocked, &reason}) {
+            text->replace(QStringLiteral("SCHEMES"), schemes).replace(QStringLiteral("ICONS"), userIcons());
+        }
+        PexoTest::removePath(schemes);
+        QDir().mkpath(data + QStringLiteral("/wallpapers"));
+        if (!readOnly) {
+            PexoTest::writeFile(blocked, "not a folder");
+        } else if (!QDir().mkpath(blocked) ||
+                   QProcess::execute(
+                       QStringLiteral("mount"),
+                       {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("ro"), QStringLiteral("pexo-test"), blocked}) !=
+                       0) {
+            QSKIP("cannot mount a read-only file system here");
+        }
+        // Alpha places nothing in the pictures folder, Sea makes it, Zed makes it again.
+        const auto theme = [](const QString &name, const QByteArray &variables) {
+            return QList<Entry>{file(name + QStringLiteral("/theme/themerc"), "[Variables]\nLogoPixmap=undefined\n" + variables),
+                                file(name + QStringLiteral("/index.theme"), "[Pexo Theme]\nId=" + name.toUtf8() + "\nName=" + name.toUtf8() + '\n')};
+        };
+        const QString path = archives() + QStringLiteral("/t.tar");
+        QVERIFY(makeArchive(
+            path,
+            QStringLiteral("tar"),
+            theme(QStringLiteral("Alpha"), "WallPaper=" + data.toUtf8() + "/wallpapers/alpha.png\n")
+                << file(QStringLiteral("Alpha/wallpaper/alpha.png"), pngImage())
+                << theme(QStringLiteral("Sea"),
+                         "WallPaper=" + pictures().toUtf8() + "/beach.png\nColorScheme=" + schemes.toUtf8() + "/Sea.colors\nCursorTheme=SeaCursor\n")
+                << file(QStringLiteral("Sea/wallpaper/beach.png"), pngImage()) << file(QStringLiteral("Sea/color-scheme/Sea.colors"), colorScheme())
+                << file(QStringLiteral("Sea/cursor/SeaCursor/index.theme"), "[Icon Theme]\n")
+                << theme(QStringLiteral("Zed"), "WallPaper=" + pictures().toUtf8() + "/zed.png\n")
+                << file(QStringLiteral("Zed/wallpaper/zed.png"), pngImage())));
+        const auto before = PexoTest::snapshotTree(home());
+
+        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-import-theme"), {path});
+        const QStringList changes = PexoTest::treeDifferences(before, PexoTest::snapshotTree(home()));
+        if (readOnly) {
+            QProcess::execute(QStringLiteral("umount"), {blocked});
+        }
+        PexoTest::removePath(blocked);
+        PexoTest::removePath(data + QStringLiteral("/wallpapers"));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(changes.contains(QStringLiteral("added .local/share/pexothemes/Alpha/index.theme")));
+        QVERIFY(changes.contains(QStringLiteral("added .local/share/pexothemes/Zed/index.theme")));
+        for (const QString &change : changes) {
+            QVERIFY2(change.startsWith(QLatin1String("added ")) && !change.contains(QLatin1String("Sea")) && !change.contains(QLatin1String("beach")) &&
+                         !change.contains(QLatin1String(".pexo-import-")),
+                     qPrintable(change));
+        }
+        QVERIFY2(run.errors.contains(QStringLiteral("Theme \"Sea\" was not imported: ") + reason + QLatin1Char('\n')), qPrintable(run.errors));
+        QCOMPARE(PexoTest::readFile(pictures() + QStringLiteral("/zed.png")), pngImage());
+    }
+
     // A wallpaper and a colour scheme that the theme keeps in its own
     // folder come with it, where it names them, without a word.
     void filesKeptInTheThemesFolder()
@@ -569,7 +645,7 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(placed).size(), size);
             QVERIFY(QFileInfo::exists(userThemes() + QStringLiteral("/T/index.theme")));
         } else {
-            QVERIFY2(output.contains("Skipping theme \"T\" whose file " + refusal.toUtf8()), output.constData());
+            QVERIFY2(output.contains("Theme \"T\" was not imported: its file " + refusal.toUtf8()), output.constData());
             QVERIFY(!QFileInfo::exists(placed));
             QVERIFY(!QFileInfo::exists(userThemes() + QStringLiteral("/T")));
         }
@@ -582,7 +658,10 @@ private Q_SLOTS:
         QVERIFY(makeLargeArchive(path, QStringLiteral("zip"), 2 << 20, pictures(), 1000));
         const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-import-theme"), {path});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.errors.contains(QLatin1String("Refusing archive entry whose content does not have its stated size")), qPrintable(run.errors));
+        QVERIFY2(run.errors.contains(QStringLiteral("Theme \"T\" was not imported: its wallpaper \"big.png\" could not be placed in \"%1\": the archive's "
+                                                    "copy does not hold its stated size")
+                                         .arg(pictures())),
+                 qPrintable(run.errors));
         QVERIFY(!QFileInfo::exists(pictures() + QStringLiteral("/big.png")));
     }
 
