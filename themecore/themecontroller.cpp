@@ -315,8 +315,8 @@ void ThemeController::setCurrentTheme(const QString &id)
         Q_EMIT error(failed.message());
         return;
     }
-    d->group.writeEntry(currentThemeKey, themeId);
-    d->group.writeEntry(currentThemePathKey, newTheme->desktopPath());
+    ConfigSync::write(d->group, QLatin1String(currentThemeKey), themeId);
+    ConfigSync::write(d->group, QLatin1String(currentThemePathKey), newTheme->desktopPath());
     if (!ConfigSync::sync(d->config)) {
         Q_EMIT error(failed.message());
         return;
@@ -427,9 +427,9 @@ std::shared_ptr<Theme> ThemeController::createTheme(const QString &name, const Q
     // file was just emptied, so forget them or the writes below are skipped.
     ConfigFile::reparse(*indexConfig);
     KConfigGroup indexGroup = indexConfig->group(ThemeFiles::indexGroup);
-    indexGroup.writeEntry("Id", name);
-    indexGroup.writeEntry("Name", name);
-    indexGroup.writeEntry("Comment", i18n("A custom theme based on the '%1' theme, with some modifications.", baseName));
+    ConfigSync::write(indexGroup, QStringLiteral("Id"), name);
+    ConfigSync::write(indexGroup, QStringLiteral("Name"), name);
+    ConfigSync::write(indexGroup, QStringLiteral("Comment"), i18n("A custom theme based on the '%1' theme, with some modifications.", baseName));
     if (!ConfigSync::sync(indexConfig)) {
         return d->fail(QStringLiteral("Failed to write index.theme: ") + indexPath);
     }

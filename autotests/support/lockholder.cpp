@@ -5,6 +5,8 @@
 //                            as under umask 0222
 //   lockholder --flock FILE  an flock() on the file, as the session's
 //                            writers hold theirs
+//   lockholder --wait FILE   a lock of Qt's, taken as soon as it is free
+//                            (tried every millisecond)
 // It prints "locked" once it holds the lock, and at the end "kept" when the
 // file at the path was still the one it locked, "lost" when another
 // process had replaced or removed it.
@@ -34,8 +36,9 @@ int main(int argc, char **argv)
 {
     const QCoreApplication app(argc, argv);
     const bool flockOnly = argc == 3 && std::strcmp(argv[1], "--flock") == 0;
-    if (argc != 2 && !flockOnly) {
-        std::fputs("usage: lockholder [--flock] FILE\n", stderr);
+    const bool wait = argc == 3 && std::strcmp(argv[1], "--wait") == 0;
+    if (argc != 2 && !flockOnly && !wait) {
+        std::fputs("usage: lockholder [--flock | --wait] FILE\n", stderr);
         return 2;
     }
     const char *path = argv[argc - 1];
@@ -49,7 +52,12 @@ int main(int argc, char **argv)
     } else {
         ::umask(0222);
         lock = std::make_unique<QLockFile>(QFile::decodeName(path));
-        if (!lock->tryLock(0) || ::lstat(path, &held) != 0) {
+        bool locked = lock->tryLock(0);
+        while (wait && !locked) {
+            ::usleep(1000);
+            locked = lock->tryLock(0);
+        }
+        if (!locked || ::lstat(path, &held) != 0) {
             return 1;
         }
     }

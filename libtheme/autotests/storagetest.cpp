@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSysInfo>
@@ -27,6 +28,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,6 +57,30 @@ private:
         const QString file = path(name);
         PexoTest::writeFile(file, body);
         return file;
+    }
+
+    // Answers each opening that the watch (fanotify, permission events)
+    // reports until the thread has ended or the time is up, letting the
+    // opener go on once the opened file was handed to the function.
+    static void answerOpens(int watch, const QThread &thread, const QDeadlineTimer &ends, const std::function<void(int fd)> &opened)
+    {
+        while (!thread.isFinished() && !ends.hasExpired()) {
+            pollfd event{watch, POLLIN, 0};
+            if (::poll(&event, 1, 10) <= 0) {
+                continue;
+            }
+            alignas(fanotify_event_metadata) char buffer[4096];
+            const ssize_t length = ::read(watch, buffer, sizeof(buffer));
+            auto *metadata = reinterpret_cast<fanotify_event_metadata *>(buffer);
+            for (ssize_t left = length; FAN_EVENT_OK(metadata, left); metadata = FAN_EVENT_NEXT(metadata, left)) {
+                opened(metadata->fd);
+                const fanotify_response allow{metadata->fd, FAN_ALLOW};
+                if (::write(watch, &allow, sizeof(allow)) != ssize_t(sizeof(allow))) {
+                    qWarning("an opening could not be answered");
+                }
+                ::close(metadata->fd);
+            }
+        }
     }
 
 private Q_SLOTS:
@@ -100,6 +126,22 @@ private Q_SLOTS:
         QVERIFY(storage.sync());
         QVERIFY(!PexoTest::readFile(file).contains("Full"));
         QCOMPARE(storage.filePath(), file);
+
+        // A change made past the settings writer is not written, nor is one
+        // noted after it, and the write is reported.
+        const QByteArray synced = PexoTest::readFile(file);
+        for (const bool noted : {false, true}) {
+            const auto config = std::make_shared<KConfig>(file, KConfig::SimpleConfig);
+            KConfigGroup group(config.get(), QStringLiteral("Variables"));
+            group.writeEntry("Empty", "x");
+            if (noted) {
+                ConfigSync::write(group, QStringLiteral("Noted"), QStringLiteral("y"));
+            }
+            const FailedWrites failed;
+            QVERIFY(!ConfigSync::sync(config));
+            QCOMPARE(failed.files(), QStringList{file});
+            QCOMPARE(PexoTest::readFile(file), synced);
+        }
     }
 
     void kconfigMissingFileIsCreatedOnWrite()
@@ -108,6 +150,10 @@ private Q_SLOTS:
         KConfigStorage storage(file);
         QVERIFY(!storage.contains(QStringLiteral("K")));
         QCOMPARE(storage.read(QStringLiteral("K"), QStringLiteral("d")).toString(), QStringLiteral("d"));
+        QVERIFY(!QFile::exists(file));
+        // Removing what is not there makes no file, as KConfig makes none.
+        storage.removeKey(QStringLiteral("K"));
+        QVERIFY(storage.sync());
         QVERIFY(!QFile::exists(file));
         QVERIFY(storage.write(QStringLiteral("K"), true));
         QVERIFY(PexoTest::readFile(file).contains("[Variables]\nK=true"));
@@ -169,8 +215,8 @@ private Q_SLOTS:
     // A write that cannot reach the file, not even its lock (no blocks or
     // no inodes left), fails at once, as does every one after it, and the
     // value is not taken for stored; the room check sees it coming. Once
-    // there is room, writes work again.
-    // A configuration whose own write failed is never written again.
+    // there is room, writes work again, also for a configuration whose own
+    // write failed.
     void kconfigFullDisk_data()
     {
         QTest::addColumn<bool>("noInodes");
@@ -227,20 +273,21 @@ private Q_SLOTS:
             // Past a file size limit, with room enough. Qt's file sees the
             // failure of a write past its buffer, the second one.
             const auto config = std::make_shared<KConfig>(file, KConfig::SimpleConfig);
-            config->group("Variables").writeEntry("K", QString(20000, QLatin1Char('x')));
-            config->group("Variables").writeEntry("L", QString(20000, QLatin1Char('x')));
+            KConfigGroup group(config.get(), QStringLiteral("Variables"));
+            ConfigSync::write(group, QStringLiteral("K"), QString(20000, QLatin1Char('x')));
+            ConfigSync::write(group, QStringLiteral("L"), QString(20000, QLatin1Char('x')));
             {
                 const PexoTest::FileSizeLimit limit(1024);
                 results[5] = ConfigSync::sync(config);
             }
-            config->group("Variables").writeEntry("K", "5");
-            results[6] = ConfigSync::sync(config) || !ConfigSync::isBroken(*config);
+            ConfigSync::write(group, QStringLiteral("K"), QStringLiteral("5"));
+            results[6] = ConfigSync::sync(config);
         }));
         thread->start();
         QVERIFY2(thread->wait(PexoTest::patienceMs), "a write after a failed one does not return");
-        QCOMPARE(QList<bool>(std::begin(results), std::end(results)), QList<bool>({false, false, false, true, true, false, false}));
+        QCOMPARE(QList<bool>(std::begin(results), std::end(results)), QList<bool>({false, false, false, true, true, false, true}));
         QCOMPARE(afterFailure, QStringLiteral("1"));
-        QCOMPARE(PexoTest::readFile(file), QByteArray("[Variables]\nK=4\n"));
+        QCOMPARE(PexoTest::readFile(file), QByteArray("[Variables]\nK=5\n"));
     }
 
     // A disk with room for the lock file but not for the new content: the
@@ -265,7 +312,8 @@ private Q_SLOTS:
         QTest::newRow("KConfig, room enough") << false << 64 << small << text << true << false;
         // Escaped, it takes four times the room it was reckoned to need.
         QTest::newRow("KConfig, larger than reckoned") << false << 16 << small << QString(3500, QChar(1)) << false << false;
-        QTest::newRow("KConfig, 2 KiB file in 2 blocks") << false << 8 << twoKiB << QStringLiteral("v") << true << false;
+        // The writer's lock file and the one that KConfig makes beside its copy take the third.
+        QTest::newRow("KConfig, 2 KiB file in 3 blocks") << false << 12 << twoKiB << QStringLiteral("v") << true << false;
         QTest::newRow("KConfig, no sizes") << false << -1 << small << text << true << false;
         QTest::newRow("QSettings, nearly full") << true << 4 << small << text << false << false;
         QTest::newRow("QSettings, room enough") << true << 64 << small << text << true << false;
@@ -331,13 +379,85 @@ private Q_SLOTS:
         QCOMPARE(QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), left);
     }
 
-    // The copies of old content that writers killed during a save left
-    // beside a file go with its next write; the copies of other files stay.
+    // A rewrite that comes out short (it lost an entry that the old content
+    // held, or ends within a line) never takes the file's place, whichever
+    // writer made it: the old file stays whole, and the write is reported.
+    // The new content is cut as the check reads it.
+    void shortRewrite_data()
+    {
+        QTest::addColumn<bool>("qsettings");
+        QTest::addColumn<bool>("withinLine");
+        QTest::newRow("KConfig, an entry lost") << false << false;
+        QTest::newRow("KConfig, ends within a line") << false << true;
+        QTest::newRow("Qt's settings, an entry lost") << true << false;
+        QTest::newRow("Qt's settings, ends within a line") << true << true;
+    }
+
+    void shortRewrite()
+    {
+        QFETCH(bool, qsettings);
+        QFETCH(bool, withinLine);
+        const QByteArray old = "[Variables]\nK=1\n[Zed]\nLast=1\n";
+        const QString file = writeRc(QStringLiteral("short%1%2/themerc").arg(qsettings).arg(withinLine), old);
+        const QString dir = QFileInfo(file).path();
+        struct stat original;
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &original), 0);
+        const int watch = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
+        if (watch < 0) {
+            QSKIP("no fanotify here");
+        }
+        auto closeWatch = qScopeGuard([watch] {
+            ::close(watch);
+        });
+        QCOMPARE(::fanotify_mark(watch, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD, QFile::encodeName(dir).constData()), 0);
+        bool written = true;
+        QString message;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            const FailedWrites failed;
+            written = qsettings ? SettingsReplace::store(file, QStringLiteral("Variables"), {{QStringLiteral("K"), QStringLiteral("2")}})
+                                : KConfigStorage(file).write(QStringLiteral("K"), QStringLiteral("2"));
+            message = failed.message();
+        }));
+        thread->start();
+        // The new content beside the file, opened once its writer is done.
+        const QRegularExpression copyName(QStringLiteral("^\\.themerc\\.copy-[0-9a-f]{8}$"));
+        bool cut = false;
+        answerOpens(watch, *thread, QDeadlineTimer(PexoTest::patienceMs), [&](int fd) {
+            char target[PATH_MAX];
+            const ssize_t length = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), target, sizeof(target));
+            const QString path = QFile::decodeName(QByteArray(target, int(std::max<ssize_t>(length, 0))));
+            struct stat opened;
+            if (cut || !copyName.match(QFileInfo(path).fileName()).hasMatch() || ::fstat(fd, &opened) != 0 || opened.st_ino == original.st_ino) {
+                return;
+            }
+            QByteArray bytes(int(opened.st_size), '\0');
+            if (::pread(fd, bytes.data(), size_t(bytes.size()), 0) == bytes.size()) {
+                const int kept = withinLine ? bytes.size() - 2 : bytes.lastIndexOf('\n', bytes.size() - 2) + 1;
+                cut = ::truncate(QFile::encodeName(path).constData(), kept) == 0;
+            }
+        });
+        // Openings of the test's own are not answered.
+        closeWatch.dismiss();
+        ::close(watch);
+        QVERIFY(thread->wait(PexoTest::patienceMs));
+        QVERIFY2(cut, "no new content was read beside the file");
+        QVERIFY(!written);
+        QCOMPARE(message, QStringLiteral("Could not write %1").arg(file));
+        QCOMPARE(PexoTest::readFile(file), old);
+        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("themerc")});
+    }
+
+    // The copies of old and new content that writers killed during a save
+    // left beside a file go with its next write; the copies of other files
+    // stay.
     void leftCopiesGoWithTheNextWrite()
     {
         const QString file = writeRc(QStringLiteral("left/themerc"), "[Variables]\nK=1\n");
         const QString dir = QFileInfo(file).path() + QLatin1Char('/');
-        const QStringList stale{QStringLiteral(".themerc.kept-0000abcd"), QStringLiteral(".themerc.kept-ffff0000")};
+        const QStringList stale{QStringLiteral(".themerc.kept-0000abcd"),
+                                QStringLiteral(".themerc.kept-ffff0000"),
+                                QStringLiteral(".themerc.copy-0000abcd"),
+                                QStringLiteral(".themerc.copy-0000abcd.lock")};
         const QStringList kept{QStringLiteral(".other.kept-0000abcd"), QStringLiteral(".themerc.kept-notmine")};
         for (const QString &name : stale + kept) {
             QVERIFY(PexoTest::writeFile(dir + name, "[Variables]\nK=0\n"));
@@ -568,22 +688,10 @@ private Q_SLOTS:
             thread->wait();
         });
         const QDeadlineTimer ends(10000);
-        while (watch >= 0 && !thread->isFinished() && !ends.hasExpired()) {
-            pollfd event{watch, POLLIN, 0};
-            if (::poll(&event, 1, 10) <= 0) {
-                continue;
-            }
-            alignas(fanotify_event_metadata) char buffer[4096];
-            const ssize_t length = ::read(watch, buffer, sizeof(buffer));
-            auto *metadata = reinterpret_cast<fanotify_event_metadata *>(buffer);
-            for (ssize_t left = length; FAN_EVENT_OK(metadata, left); metadata = FAN_EVENT_NEXT(metadata, left)) {
-                if (!taken && (metadata->mask & FAN_OPEN_PERM)) {
-                    taken = other.tryLock(0);
-                }
-                const fanotify_response allow{metadata->fd, FAN_ALLOW};
-                QCOMPARE(::write(watch, &allow, sizeof(allow)), ssize_t(sizeof(allow)));
-                ::close(metadata->fd);
-            }
+        if (watch >= 0) {
+            answerOpens(watch, *thread, ends, [&](int) {
+                taken = taken || other.tryLock(0);
+            });
         }
         // A writer that waits for a lock waits far longer.
         QVERIFY2(thread->wait(int(std::max<qint64>(ends.remainingTime(), 0))), "a writer waits for a lock");
@@ -630,12 +738,14 @@ private Q_SLOTS:
         // A file that turned into a link to a fifo after it was read is not
         // replaced through the link.
         const QString turned = writeRc(QStringLiteral("turned"), "[G]\nK=v\n");
-        KConfig config(turned, KConfig::SimpleConfig);
-        config.group("G").writeEntry("K", "w");
+        const auto config = std::make_shared<KConfig>(turned, KConfig::SimpleConfig);
+        KConfigGroup group(config.get(), QStringLiteral("G"));
+        ConfigSync::write(group, QStringLiteral("K"), QStringLiteral("w"));
         QVERIFY(QFile::remove(turned) && QFile::link(fifo, turned));
-        QCOMPARE(SettingsReplace::sync(config, fifo), SettingsReplace::Result::Refused);
+        const FailedWrites failed;
+        QVERIFY(!ConfigSync::sync(config));
+        QCOMPARE(failed.files(), QStringList{fifo});
         QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
-        config.markAsClean();
     }
 
     // The configuration reader's warnings are off while a file is parsed,

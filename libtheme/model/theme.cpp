@@ -75,7 +75,7 @@ void ThemePrivate::writeDescription(const QString &key, const QString &value, QS
         return;
     }
     KConfigGroup group(config.get(), ThemeDefaults::themeDescriptionGroup);
-    group.writeEntry(key, value, KConfigBase::Normal);
+    ConfigSync::write(group, key, value);
     if (ConfigSync::sync(config)) {
         field = value;
     }

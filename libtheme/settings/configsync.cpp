@@ -2,28 +2,27 @@
 #include "configfile.h"
 #include "failedwrites.h"
 #include "localfile.h"
+#include "pexothemelog.h"
 #include "settingsreplace.h"
 
 #include <KConfig>
+#include <KConfigGroup>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QStandardPaths>
-#include <QSysInfo>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
-thread_local QSet<const KConfig *> broken;
 // By address: an object made later at the same address goes on counting.
 thread_local QHash<const KConfig *, quint64> forgotten;
+// The changes of each configuration not synced yet.
+thread_local QHash<const KConfig *, SettingsReplace::ConfigChanges> noted;
+// Configurations that were changed past write() and remove().
+thread_local QSet<const KConfig *> unnoted;
 
-// The file KConfig writes; its lock file lies beside it.
+// The file KConfig writes.
 QString localFile(const KConfig &config)
 {
     const QString name = config.name();
@@ -36,33 +35,29 @@ QString localFile(const KConfig &config)
     return dir.isEmpty() ? info.absoluteFilePath() : dir + QLatin1Char('/') + info.fileName();
 }
 
-// Whether KConfig will get the file's lock: whether its lock file can be
-// made and written as the lock makes it, without the flush the lock adds.
-// One that another process holds is waited for by the settings writer,
-// within the change's patience (LockPlaces).
-bool canLock(const QString &file)
+// The group's name as KConfig keeps it: a nested group's with its parents'.
+QByteArray fullName(const KConfigGroup &group)
 {
-    const QByteArray lock = QFile::encodeName(file + QStringLiteral(".lock"));
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-    int fd = ::open(lock.constData(), flags, 0644);
-    // KConfig makes the folder first.
-    if (fd < 0 && errno == ENOENT) {
-        if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
-            return false;
-        }
-        fd = ::open(lock.constData(), flags, 0644);
+    const QString top = QStringLiteral("<default>");
+    QByteArray name = group.name().toUtf8();
+    for (KConfigGroup parent = group.parent(); name != top.toUtf8() && parent.name() != top; parent = parent.parent()) {
+        name = parent.name().toUtf8() + '\x1d' + name;
     }
-    if (fd < 0) {
-        return errno == EEXIST;
+    return name;
+}
+
+// A configuration that was clean holds no change: what was noted for an
+// object that was at its address before goes. One that was changed with
+// nothing noted was changed past write() and remove().
+void note(const KConfig &config, bool wasDirty, const KConfigGroup &group, const QString &key, const std::optional<QVariant> &value)
+{
+    if (!wasDirty) {
+        noted.remove(&config);
+        unnoted.remove(&config);
+    } else if (!noted.contains(&config)) {
+        unnoted.insert(&config);
     }
-    // What the lock writes, so that one left by a killed process is seen
-    // as stale: the process, the program and the machine.
-    static const QByteArray contents = QByteArray::number(QCoreApplication::applicationPid()) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n' +
-        QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
-    const bool written = ::write(fd, contents.constData(), size_t(contents.size())) == contents.size();
-    ::unlink(lock.constData());
-    ::close(fd);
-    return written;
+    noted[&config].insert({fullName(group), key.toUtf8()}, value);
 }
 
 // The changes go: the configuration holds what its file holds. One that
@@ -78,10 +73,10 @@ bool forget(KConfig &config, const QString &file)
     return false;
 }
 
-template<typename Pointer>
-bool syncConfig(const Pointer &pointer)
+bool syncConfig(KConfig &config)
 {
-    KConfig &config = *pointer;
+    const SettingsReplace::ConfigChanges changes = noted.take(&config);
+    const bool changedPast = unnoted.remove(&config);
     if (!config.isDirty()) {
         return true;
     }
@@ -89,39 +84,50 @@ bool syncConfig(const Pointer &pointer)
         return config.sync();
     }
     const QString file = localFile(config);
-    if (broken.contains(&config) || !canLock(file)) {
+    if (changes.isEmpty() || changedPast) {
+        qCWarning(PEXO_THEME_LOG) << "Changes to" << file << "were made past the settings writer: not written";
         return forget(config, file);
     }
-    switch (SettingsReplace::sync(config, file)) {
-    case SettingsReplace::Result::Replaced:
-        return true;
-    case SettingsReplace::Result::Failed:
-        // Its lock may be held for good: kept alive, so that no other
-        // configuration takes its address, and never synced again.
-        broken.insert(&config);
-        new Pointer(pointer);
-        break;
-    case SettingsReplace::Result::Refused:
-    case SettingsReplace::Result::CutShort:
-        break;
+    if (SettingsReplace::sync(file, changes) != SettingsReplace::Result::Replaced) {
+        return forget(config, file);
     }
-    return forget(config, file);
+    config.markAsClean();
+    return true;
 }
 } // namespace
 
+void ConfigSync::write(KConfigGroup &group, const QString &key, const QVariant &value)
+{
+    const KConfig &config = *group.config();
+    const bool wasDirty = config.isDirty();
+    const bool had = group.hasKey(key);
+    const QString before = group.readEntry(key, QString());
+    group.writeEntry(key, value);
+    // As KConfig, a value that the configuration holds already is not
+    // written again.
+    if (wasDirty ? !had || group.readEntry(key, QString()) != before : config.isDirty()) {
+        note(config, wasDirty, group, key, value);
+    }
+}
+
+void ConfigSync::remove(KConfigGroup &group, const QString &key)
+{
+    const KConfig &config = *group.config();
+    const bool wasDirty = config.isDirty();
+    group.deleteEntry(key);
+    if (wasDirty || config.isDirty()) {
+        note(config, wasDirty, group, key, std::nullopt);
+    }
+}
+
 bool ConfigSync::sync(const std::shared_ptr<KConfig> &config)
 {
-    return syncConfig(config);
+    return syncConfig(*config);
 }
 
 bool ConfigSync::sync(const KSharedConfigPtr &config)
 {
-    return syncConfig(config);
-}
-
-bool ConfigSync::isBroken(const KConfig &config)
-{
-    return broken.contains(&config);
+    return syncConfig(*config);
 }
 
 quint64 ConfigSync::failures(const KConfig &config)

@@ -2,17 +2,19 @@
     Internal: the one way this library and its users write a KDE
     configuration object to its file.
 
-    KConfig 5.103 keeps an internal mutex locked when a sync cannot take the
-    file's lock (a full disk, no inodes left): every later sync of that
-    object, the one its destructor makes while it has changes included, then
-    waits for ever. So the lock is tried here first, and a configuration
-    that could not be written forgets its changes (it holds what its file
-    holds, and its destructor writes nothing); the file is noted in the open
-    FailedWrites collections. The same goes for a configuration whose file
-    the settings writer refuses (no usable file, one the user cannot write,
-    no room) or that came out short (see SettingsReplace). A configuration
-    whose own sync failed anyway is never synced again, and never
-    destroyed.
+    KConfig tells nobody which of its entries were changed, and merges only
+    those into its file as it is when it writes it. So every change of a
+    configuration that is synced here goes through write() or remove(),
+    which note it; sync() makes them again on a copy of the file, under the
+    file's lock (see SettingsReplace), and the configuration is then clean:
+    it never writes its file itself. A configuration with changes that were
+    not noted is not written: that is a fault, logged.
+
+    A configuration that could not be written forgets its changes (it holds
+    what its file holds, and its destructor writes nothing); the file is
+    noted in the open FailedWrites collections. The same goes for a
+    configuration whose file the settings writer refuses (no usable file,
+    one the user cannot write, no room) or that came out short.
 */
 #ifndef CONFIGSYNC_H
 #define CONFIGSYNC_H
@@ -24,14 +26,17 @@
 #include <memory>
 
 class KConfig;
+class KConfigGroup;
 
 namespace ConfigSync {
+// Writes the entry (persistently) and notes the change for the next sync.
+PEXOTHEME_EXPORT void write(KConfigGroup &group, const QString &key, const QVariant &value);
+// Removes the entry (persistently) and notes the change for the next sync.
+PEXOTHEME_EXPORT void remove(KConfigGroup &group, const QString &key);
+
 // True when the changes reached the file, or when there were none.
 PEXOTHEME_EXPORT bool sync(const std::shared_ptr<KConfig> &config);
 PEXOTHEME_EXPORT bool sync(const KSharedConfigPtr &config);
-
-// True for a configuration that may never be synced again: open the file anew.
-PEXOTHEME_EXPORT bool isBroken(const KConfig &config);
 
 // How many times the configuration forgot its changes; a holder that saw
 // the count change knows that something it wrote was not written.

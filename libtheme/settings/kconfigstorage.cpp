@@ -119,7 +119,6 @@ public:
     // The path names a special file: it reads as empty and takes no writes.
     bool special = false;
     quint64 seenFailures = 0;
-    bool lostWrites = false;
     // The round of looks at the files seen last.
     quint64 seenRound = 0;
 };
@@ -139,16 +138,6 @@ KConfigStoragePrivate::~KConfigStoragePrivate()
 
 KConfigGroup *KConfigStoragePrivate::group()
 {
-    // A configuration that may never be synced again is left to itself.
-    if (opened && ConfigSync::isBroken(*config)) {
-        lostWrites = takeLostWrites();
-        const auto known = openFiles.constFind(path);
-        if (known != openFiles.cend() && known->config.lock() == config) {
-            openFiles.erase(known);
-        }
-        opened.reset();
-        config.reset();
-    }
     if (!opened) {
         special = isSpecialFile(path);
         config = special ? std::make_shared<KConfig>(QString(), KConfig::SimpleConfig) : openShared(path);
@@ -167,9 +156,8 @@ KConfigGroup *KConfigStoragePrivate::group()
 bool KConfigStoragePrivate::takeLostWrites()
 {
     const quint64 failures = ConfigSync::failures(*config);
-    const bool lost = lostWrites || failures != seenFailures;
+    const bool lost = failures != seenFailures;
     seenFailures = failures;
-    lostWrites = false;
     return lost;
 }
 
@@ -204,7 +192,7 @@ bool KConfigStorage::write(const QString &key, const QVariant &value)
         FailedWrites::note(d->path);
         return false;
     }
-    d->group()->writeEntry(key, value, KConfigBase::Persistent);
+    ConfigSync::write(*d->group(), key, value);
     if (DeferredSync::defer(d->config)) {
         return true;
     }
@@ -240,5 +228,5 @@ void KConfigStorage::readFilesAgain()
 
 void KConfigStorage::removeKey(const QString &key)
 {
-    d->group()->deleteEntry(key, KConfigBase::Persistent);
+    ConfigSync::remove(*d->group(), key);
 }

@@ -10,12 +10,14 @@
 #include <KConfig>
 #include <KConfigGroup>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 #include <QSettings>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -41,9 +43,8 @@ const char copyWhat[] = "copy";
 class Rewrite;
 // Whether the written file is whole, given the old content kept beside it.
 using WholeTest = std::function<bool(Rewrite &rewrite)>;
-// Writes the new content while the file's lock is held; a writer that
-// takes the lock itself lets it go first.
-using Write = std::function<bool(TakenLock &lock)>;
+// Writes the new content while the file's lock is held.
+using Write = std::function<bool()>;
 using Visitor = std::function<void(const QStringList &groups, const QString &key, const QString &value)>;
 // The bytes a new file takes, reckoned only where the room may not suffice.
 using Size = std::function<qint64()>;
@@ -55,6 +56,12 @@ constexpr qint64 plentyOfRoom = qint64(64) << 20;
 qint64 textSize(const QString &text)
 {
     return text.toUtf8().size();
+}
+
+// A value as text, or as a list.
+qint64 valueSize(const QVariant &value)
+{
+    return textSize(value.toString()) + textSize(value.toStringList().join(QStringLiteral(", ")));
 }
 
 void visit(const KConfigGroup &group, const QStringList &groups, const Visitor &visitor)
@@ -71,11 +78,12 @@ void visit(const KConfigGroup &group, const QStringList &groups, const Visitor &
 
 void visit(const KConfig &config, const Visitor &visitor)
 {
-    // The entries before the first group, known by an empty name.
-    const KConfigGroup top = config.group(QString());
+    // The entries before the first group, known by KConfig's name for them.
+    const QString topName = QStringLiteral("<default>");
+    const KConfigGroup top = config.group(topName);
     const QStringList keys = top.keyList();
     for (const QString &key : keys) {
-        visitor({QString()}, key, top.readEntry(key, QString()));
+        visitor({topName}, key, top.readEntry(key, QString()));
     }
     const QStringList names = config.groupList();
     for (const QString &name : names) {
@@ -117,6 +125,28 @@ bool hasRoom(const QString &file, const Size &size, int lockFiles = 0)
         const qint64 bytes = space.blocks >= plentyOfRoom / block ? 0 : size();
         return DiskRoom::Need{(bytes + block - 1) / block + lockFiles, 1 + lockFiles};
     });
+}
+
+// Whether KConfig will get the lock beside the file: whether its lock file
+// can be made and written as the lock makes it, without the flush the lock
+// adds. KConfig 5.103 keeps an internal mutex locked when its lock cannot be
+// made, and then waits for ever in the next sync of that object, the one its
+// destructor makes included.
+bool canLock(const QString &file)
+{
+    const QByteArray lock = QFile::encodeName(file + QStringLiteral(".lock"));
+    const int fd = ::open(lock.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    // What the lock writes, so that one left by a killed process is seen
+    // as stale: the process, the program and the machine.
+    static const QByteArray contents = QByteArray::number(QCoreApplication::applicationPid()) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n' +
+        QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+    const bool written = ::write(fd, contents.constData(), size_t(contents.size())) == contents.size();
+    ::unlink(lock.constData());
+    ::close(fd);
+    return written;
 }
 
 qint64 sizeOf(const QString &file)
@@ -226,42 +256,47 @@ private:
     int m_fd = -1;
 };
 
-// A file beside another that starts as its link, or a copy of it where no
-// link can be made, and nothing when there is no file: a writer replaces
-// it, and it is renamed into the file's place. It goes with this object
-// unless it was renamed. Only a writer holding the file's lock makes one,
-// and the next one removes those that writers killed meanwhile left.
+// A file at a path beside another that starts as its link, or as a copy of
+// it where no link can be made or a link will not do, and as nothing when
+// there is no file: a writer replaces it, and it is renamed into the file's
+// place. It goes with this object unless it was renamed. Only a writer
+// holding the file's lock makes one, and the next one removes those that
+// writers killed meanwhile left.
 class Copy
 {
 public:
-    explicit Copy(const QString &file)
+    enum class Start {
+        Link,
+        Copy,
+    };
+
+    Copy(const QString &file, const QString &path, Start start)
     {
         const QByteArray name = QFile::encodeName(file);
-        for (int attempt = 0; attempt < 8 && m_path.isEmpty(); ++attempt) {
-            const QString path = LeftBehind::besideName(file, copyWhat);
-            const QByteArray copy = QFile::encodeName(path);
+        const QByteArray copy = QFile::encodeName(path);
+        if (start == Start::Link) {
             if (::link(name.constData(), copy.constData()) == 0) {
-                m_path = path;
-            } else if (errno == ENOENT) {
-                m_path = path;
-                return;
-            } else if (errno != EEXIST) {
-                const QFileInfo info(file);
-                const std::optional<QByteArray> bytes = LocalFile::read(file, LocalFile::Kind::Settings);
-                if (bytes && LocalFile::writeNew(path, *bytes)) {
+                // What the file was meanwhile replaced by may be none: read only as one.
+                struct stat status;
+                if (::lstat(copy.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= LocalFile::sizeLimit(LocalFile::Kind::Settings)) {
                     m_path = path;
-                    QFile::setPermissions(path, info.permissions());
+                } else {
+                    ::unlink(copy.constData());
                 }
                 return;
             }
+            if (errno == EEXIST) {
+                return;
+            }
         }
-        // What the file was meanwhile replaced by may be none: read only as one.
-        struct stat status;
-        if (!m_path.isEmpty() &&
-            (::lstat(QFile::encodeName(m_path).constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
-             status.st_size > LocalFile::sizeLimit(LocalFile::Kind::Settings))) {
-            ::unlink(QFile::encodeName(m_path).constData());
-            m_path.clear();
+        if (::access(name.constData(), F_OK) != 0 && errno == ENOENT) {
+            m_path = path;
+            return;
+        }
+        const std::optional<QByteArray> bytes = LocalFile::read(file, LocalFile::Kind::Settings);
+        if (bytes && LocalFile::writeNew(path, *bytes)) {
+            m_path = path;
+            QFile::setPermissions(path, QFileInfo(file).permissions());
         }
     }
 
@@ -405,6 +440,26 @@ bool holdsKeptLines(Rewrite &rewrite)
     return std::includes(writtenKeys.cbegin(), writtenKeys.cend(), keptKeys.cbegin(), keptKeys.cend());
 }
 
+// Whether every entry of the kept content is in the written one, or was
+// removed by the changes, as KConfig reads them.
+bool holdsKeptEntries(Rewrite &rewrite, const SettingsReplace::ConfigChanges &changes)
+{
+    const auto id = [](const QStringList &names, const QString &key) -> std::pair<QByteArray, QByteArray> {
+        return {names.join(QChar(0x1d)).toUtf8(), key.toUtf8()};
+    };
+    QSet<std::pair<QByteArray, QByteArray>> entries;
+    visit(*ConfigFile::open(rewrite.writtenPath()), [&](const QStringList &names, const QString &key, const QString &) {
+        entries.insert(id(names, key));
+    });
+    bool holds = true;
+    visit(*ConfigFile::open(rewrite.keptPath()), [&](const QStringList &names, const QString &key, const QString &) {
+        const auto entry = id(names, key);
+        const auto change = changes.constFind(entry);
+        holds = holds && (entries.contains(entry) || (change != changes.cend() && !*change));
+    });
+    return holds;
+}
+
 // The keys of an INI file as Qt's settings class reads them (it writes
 // some escaped). The class keeps what it read of a file by the file's
 // name: the name must be one of its own.
@@ -462,7 +517,7 @@ SettingsReplace::Result attempt(const QString &file, const Size &size, const Wri
         return SettingsReplace::Result::Refused;
     }
     Kept kept(file);
-    if (!write(*lock)) {
+    if (!write()) {
         return SettingsReplace::Result::Failed;
     }
     Rewrite rewrite(file, kept);
@@ -548,55 +603,74 @@ QStringList SettingsReplace::unreplaceable(const QStringList &files)
     return refused;
 }
 
-SettingsReplace::Result SettingsReplace::sync(KConfig &config, const QString &file)
+SettingsReplace::Result SettingsReplace::sync(const QString &file, const ConfigChanges &changes)
 {
-    // The old content counts as well: a file holds entries that its reader
-    // does not list (other languages), and they are written again.
-    const auto bytes = [&config, &file] {
-        qint64 bytes = sizeOf(file);
-        QSet<QString> groups;
-        visit(config, [&](const QStringList &names, const QString &key, const QString &value) {
-            const QString group = names.join(QChar(0x1d));
-            if (!groups.contains(group)) {
-                groups.insert(group);
-                bytes += textSize(group) + lineCost;
+    const Result result = [&] {
+        if (!isReplaceable(file)) {
+            return Result::Refused;
+        }
+        const std::unique_ptr<TakenLock> lock = LockPlaces::take(file);
+        if (!lock) {
+            return Result::Refused;
+        }
+        Kept::removeLeftBehind(file);
+        Copy::removeLeftBehind(file);
+        // KConfig writes a file that is not the user's own in place, and a
+        // link of it too: such a file gets a copy of its own, which takes
+        // room as well. Its writer makes a lock file beside the copy.
+        struct stat status;
+        const bool othersFile = ::stat(QFile::encodeName(file).constData(), &status) == 0 && status.st_uid != ::getuid();
+        const auto bytes = [&file, &changes, othersFile] {
+            qint64 bytes = sizeOf(file) * (othersFile ? 2 : 1);
+            for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+                bytes += it.key().first.size() + it.key().second.size() + (it.value() ? valueSize(*it.value()) : 0) + 2 * lineCost;
             }
-            bytes += textSize(key) + textSize(value) + lineCost;
-        });
-        return bytes;
-    };
-    // Every entry of the old content that the configuration still holds.
-    const auto holdsKept = [&config](const QString &written, const QString &kept) {
-        const auto id = [](const QStringList &names, const QString &key) -> QString {
-            return names.join(QChar(0x1d)) + QChar(0x1e) + key;
+            return bytes;
         };
-        QSet<QString> entries;
-        visit(*ConfigFile::open(written), [&](const QStringList &names, const QString &key, const QString &) {
-            entries.insert(id(names, key));
-        });
-        bool holds = true;
-        visit(*ConfigFile::open(kept), [&](const QStringList &names, const QString &key, const QString &) {
-            KConfigGroup group = config.group(names.first());
-            for (int i = 1; i < names.size(); ++i) {
-                group = group.group(names.at(i));
+        if (!hasRoom(file, bytes, othersFile ? 2 : 1)) {
+            return Result::Refused;
+        }
+        Kept kept(file);
+        // Opened before the copy is made, so that it reads nothing: it holds
+        // this process's changes alone, which KConfig merges into the copy
+        // as it reads it when it writes.
+        const QString path = LeftBehind::besideName(file, copyWhat);
+        std::unique_ptr<KConfig> config = ConfigFile::open(path);
+        Copy copy(file, path, othersFile ? Copy::Start::Copy : Copy::Start::Link);
+        if (copy.path().isEmpty() || !canLock(path)) {
+            return Result::Failed;
+        }
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+            KConfigGroup group(config.get(), QString::fromUtf8(it.key().first));
+            if (it.value()) {
+                group.writeEntry(it.key().second.constData(), *it.value());
+            } else {
+                group.deleteEntry(it.key().second.constData());
             }
-            holds = holds && (entries.contains(id(names, key)) || !group.hasKey(key));
-        });
-        return holds;
-    };
-    return replace(
-        file,
-        bytes,
-        [&config](TakenLock &lock) {
-            // The configuration takes the lock itself and would wait for
-            // ever for this one: let go only now, the moment before.
-            lock.unlock();
-            return ConfigFile::sync(config);
-        },
-        [&holdsKept](Rewrite &rewrite) {
-            // Lines that are still there as they were say so at once.
-            return rewrite.endsWithLine() && (rewrite.keptPath().isEmpty() || holdsKeptLines(rewrite) || holdsKept(rewrite.writtenPath(), rewrite.keptPath()));
-        });
+        }
+        if (!ConfigFile::sync(*config)) {
+            // Its lock may be held for good: never synced or destroyed again.
+            config->markAsClean();
+            config.release();
+            return Result::Failed;
+        }
+        config.reset();
+        // Read as written: a copy that is not there holds nothing.
+        Rewrite rewrite(path, kept);
+        if (!rewrite.endsWithLine() || (!kept.path().isEmpty() && !holdsKeptLines(rewrite) && !holdsKeptEntries(rewrite, changes))) {
+            return Result::CutShort;
+        }
+        // KConfig writes no file where it would be empty and there was none,
+        // and removes one there.
+        if (!QFileInfo::exists(path)) {
+            return ::unlink(QFile::encodeName(file).constData()) == 0 || errno == ENOENT ? Result::Replaced : Result::Failed;
+        }
+        return copy.replace(file) ? Result::Replaced : Result::Failed;
+    }();
+    if (result != Result::Replaced) {
+        FailedWrites::note(file);
+    }
+    return result;
 }
 
 bool SettingsReplace::store(const QString &path, const QString &group, const QVariantMap &values)
@@ -621,7 +695,7 @@ bool SettingsReplace::store(const QString &path, const QString &group, const QVa
         // The values; what the file holds already counts.
         qint64 bytes = sizeOf(file);
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            bytes += textSize(group) + textSize(it.key()) + textSize(it->toString()) + textSize(it->toStringList().join(QStringLiteral(", "))) + lineCost;
+            bytes += textSize(group) + textSize(it.key()) + valueSize(*it) + lineCost;
         }
         // Qt's class makes a lock file beside the copy while it writes.
         if (!hasRoom(
@@ -635,7 +709,7 @@ bool SettingsReplace::store(const QString &path, const QString &group, const QVa
         // Written by Qt's class on a copy of its own while this process
         // holds the file's locks: it never waits for another program's.
         Kept kept(file);
-        Copy copy(file);
+        Copy copy(file, LeftBehind::besideName(file, copyWhat), Copy::Start::Link);
         if (copy.path().isEmpty()) {
             return Result::Failed;
         }
@@ -681,7 +755,7 @@ bool SettingsReplace::write(const QString &path, const QByteArray &bytes)
         [&bytes] {
             return qint64(bytes.size());
         },
-        [&file, &bytes](TakenLock &) {
+        [&file, &bytes] {
             QSaveFile output(file);
             // commit() does not see a failure of the flush that it makes itself.
             return output.open(QIODevice::WriteOnly) && output.write(bytes) == bytes.size() && output.flush() && output.commit();

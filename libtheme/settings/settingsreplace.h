@@ -10,20 +10,22 @@
     followed) is no regular file within the settings size, when the user
     cannot write it, or when its file system clearly lacks the room for it;
     meanwhile the old content is kept by a hard link beside the file (it
-    takes no room): when the new file lost an entry that the old one held
-    and the writer still holds, or ends within a line, the old content is
-    put back. Every failure is noted in the open FailedWrites collections.
+    takes no room). A new file that lost an entry the old one held and the
+    change did not remove, or that ends within a line, never stays in the
+    file's place: the configuration writers' copy is dropped, and a file
+    written whole gets its old content back. Every failure is noted in the
+    open FailedWrites collections.
 
     Other programs take a file's lock while they write it, and KConfig and
     Qt's settings class wait for it without end. So the file's lock is
     taken here first, as they take it (LockPlaces), within the change's
-    patience, and held while the write is prepared and made; a write is
-    refused when the lock is still held by another program then. Qt's
-    settings class writes a link of the file's own beside it, renamed into
-    its place, and never waits. KConfig takes the lock itself and merges its
-    changes into the file as it is then: the lock is let go the moment
-    before, and another program that takes it within those microseconds
-    makes KConfig wait for it.
+    patience, and held until the write is made and checked; a write is
+    refused when the lock is still held by another program then. The
+    configuration writers write a link of the file's own beside it (a copy,
+    where KConfig would write through a link), taking the lock beside that
+    name, which nobody waits for; it is renamed into the file's place once
+    it was found whole. KConfig merges its changes into the file as it is
+    then: the changes are made again on a configuration of the copy.
 
     A writer holds a shared lock on the file it keeps from before the link
     is made until it is gone. The next write of the file removes the links
@@ -34,10 +36,12 @@
 
 #include "pexotheme_export.h"
 
+#include <QMap>
 #include <QStringList>
 #include <QVariantMap>
 
-class KConfig;
+#include <optional>
+#include <utility>
 
 namespace SettingsReplace {
 enum class Result {
@@ -48,8 +52,9 @@ enum class Result {
     Refused,
     // The writer reported a failure.
     Failed,
-    // The writer reported success but the file came out short: it holds
-    // its old content again when that could be kept.
+    // The writer reported success but the new content came out short: the
+    // file holds its old content (a file written whole, when that could
+    // be kept).
     CutShort,
 };
 
@@ -62,8 +67,15 @@ enum class Result {
 // when a change that rewrites them may go ahead.
 PEXOTHEME_EXPORT QStringList unreplaceable(const QStringList &files);
 
-// Syncs a dirty configuration to its file, the path with links followed.
-PEXOTHEME_EXPORT Result sync(KConfig &config, const QString &file);
+// Entries of a KDE configuration file, by group (the names of nested ones
+// joined by "\x1d", as KConfig joins them) and key: the value written, or
+// nothing for one removed.
+using ConfigChanges = QMap<std::pair<QByteArray, QByteArray>, std::optional<QVariant>>;
+
+// Writes the changes into the KDE configuration file at the path, links
+// followed, merged into the file as it is once its lock is held, as KConfig
+// merges them.
+PEXOTHEME_EXPORT Result sync(const QString &file, const ConfigChanges &changes);
 
 // Sets the values (keys within the group) in the INI file of Qt's settings
 // class at the path and writes it; values that it holds already are not

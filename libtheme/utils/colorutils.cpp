@@ -342,12 +342,12 @@ void ColorUtils::writeQtPalette(const QString &path, const QColor &primary, cons
         };
         for (const auto &[name, role] : groups) {
             KConfigGroup group(scheme, name);
-            group.writeEntry("BackgroundNormal", palette.color(QPalette::Active, role), KConfigBase::Persistent);
-            group.writeEntry("BackgroundAlternate", palette.color(QPalette::Active, QPalette::AlternateBase), KConfigBase::Persistent);
+            ConfigSync::write(group, QStringLiteral("BackgroundNormal"), palette.color(QPalette::Active, role));
+            ConfigSync::write(group, QStringLiteral("BackgroundAlternate"), palette.color(QPalette::Active, QPalette::AlternateBase));
         }
         for (const auto &entry : groups) {
             KConfigGroup group(scheme, entry.first);
-            group.writeEntry("ForegroundNormal", palette.color(QPalette::Active, QPalette::Text), KConfigBase::Persistent);
+            ConfigSync::write(group, QStringLiteral("ForegroundNormal"), palette.color(QPalette::Active, QPalette::Text));
         }
         ConfigSync::sync(scheme);
     }
@@ -372,8 +372,8 @@ void ColorUtils::writeQtPalette(const QString &path, const QColor &primary, cons
     }
     if (const KSharedConfigPtr breeze = ConfigFiles::openToWrite(QStringLiteral("breezerc"), KConfig::FullConfig)) {
         KConfigGroup view(breeze, QStringLiteral("Colors:View"));
-        view.writeEntry("DecorationFocus", accent, KConfigBase::Persistent);
-        view.writeEntry("DecorationHover", accentHover, KConfigBase::Persistent);
+        ConfigSync::write(view, QStringLiteral("DecorationFocus"), accent);
+        ConfigSync::write(view, QStringLiteral("DecorationHover"), accentHover);
         ConfigSync::sync(breeze);
     }
 }

@@ -22,6 +22,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -107,6 +108,25 @@ private:
         result.exitCode = page.exitStatus() == QProcess::NormalExit ? page.exitCode() : -1;
         result.errors = QString::fromLocal8Bit(page.readAllStandardError());
         return result;
+    }
+
+    // Arguments of strace that run the command held up each time it lets
+    // go of the file's lock, for the given microseconds before the lock
+    // file goes and after.
+    static QStringList heldUp(const QString &file, int beforeUs, int afterUs, const QStringList &command)
+    {
+        return QStringList{QStringLiteral("-f"),
+                           QStringLiteral("--seccomp-bpf"),
+                           QStringLiteral("-qq"),
+                           QStringLiteral("-o"),
+                           QStringLiteral("/dev/null"),
+                           QStringLiteral("-P"),
+                           file + QStringLiteral(".lock"),
+                           QStringLiteral("-e"),
+                           QStringLiteral("trace=unlink,unlinkat"),
+                           QStringLiteral("-e"),
+                           QStringLiteral("inject=unlink,unlinkat:delay_enter=%1:delay_exit=%2").arg(std::max(beforeUs, 1)).arg(afterUs)} +
+            command;
     }
 
     void administratorSession(bool on)
@@ -1342,6 +1362,89 @@ private Q_SLOTS:
         QVERIFY(PexoTest::waitForExit(tool));
         QCOMPARE(tool.exitCode(), 0);
         QCOMPARE(recorded(QStringLiteral("CurrentTheme")), QStringLiteral("UlvarTornelDark"));
+    }
+
+    // A program that writes a settings file while a switch writes it waits
+    // for the switch's lock, and nothing undoes its write afterwards. Each
+    // time the switch lets go of breezerc's lock it is held up for two
+    // seconds before and three after; once its write is there, kwriteconfig5
+    // drops a key of the file and adds one.
+    void otherWriterKeepsItsWrite()
+    {
+        const QString breezerc = home(QStringLiteral(".config/breezerc"));
+        QVERIFY(PexoTest::writeFile(breezerc, "[Colors:View]\nDecorationFocus=1,2,3\n[Other]\nDropped=1\nKept=1\n"));
+        QProcess change;
+        change.start(QStringLiteral("strace"), heldUp(breezerc, 2000000, 3000000, {QStringLiteral("pexo-set-theme"), QStringLiteral("UlvarTornelDark")}));
+        const QDeadlineTimer deadline(PexoTest::patienceMs);
+        while (PexoTest::readFile(breezerc).contains("DecorationFocus=1,2,3") && !change.waitForFinished(5) && !deadline.hasExpired()) { }
+        QVERIFY2(QFileInfo::exists(breezerc + QStringLiteral(".lock")), "the switch's write was there before its lock was");
+        const QStringList other{QStringLiteral("--file"), breezerc, QStringLiteral("--group"), QStringLiteral("Other"), QStringLiteral("--key")};
+        QCOMPARE(run(QStringLiteral("kwriteconfig5"), other + QStringList{QStringLiteral("Dropped"), QStringLiteral("--delete")}).exitCode, 0);
+        QCOMPARE(run(QStringLiteral("kwriteconfig5"), other + QStringList{QStringLiteral("Added"), QStringLiteral("yes")}).exitCode, 0);
+        QVERIFY(PexoTest::waitForExit(change));
+        QVERIFY2(change.exitCode() == 0, change.readAllStandardError().constData());
+        const QByteArray written = PexoTest::readFile(breezerc);
+        QVERIFY2(!written.contains("DecorationFocus=1,2,3") && !written.contains("Dropped") && written.contains("Added=yes") && written.contains("Kept=1"),
+                 written.constData());
+    }
+
+    // A program that takes a settings file's lock whenever it is free, from
+    // the moment a page's save has begun to rewrite the file, never holds
+    // the save up: the page lets go of the lock once its write is done. The
+    // page is held up for a second each time it lets go of a lock.
+    void lockTakenDuringASave()
+    {
+        userTheme(QStringLiteral("Mine"), "[Pexo Theme]\nId=Mine\nName=Mine\n");
+        QCOMPARE(run(QStringLiteral("pexo-set-theme"), {QStringLiteral("Mine")}).exitCode, 0);
+        const QString breezerc = home(QStringLiteral(".config/breezerc"));
+        const QByteArray before = "[Colors:View]\nDecorationFocus=1,2,3\n";
+        QVERIFY(PexoTest::writeFile(breezerc, before));
+        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        auto closeWatch = qScopeGuard([watch] {
+            ::close(watch);
+        });
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(home(QStringLiteral(".config"))).constData(), IN_CREATE) >= 0);
+        QProcess page;
+        page.start(QStringLiteral("strace"),
+                   heldUp(breezerc,
+                          0,
+                          1000000,
+                          {QStringLiteral("ulvar-systemsettings"),
+                           QStringLiteral("kcm_pexo_icons"),
+                           QStringLiteral("--set"),
+                           QStringLiteral("isToolbarMonochrome=false"),
+                           QStringLiteral("--save")}));
+        // Once the old content is kept beside the file.
+        bool begun = false;
+        const QDeadlineTimer deadline(PexoTest::patienceMs);
+        while (!begun && !page.waitForFinished(0) && !deadline.hasExpired()) {
+            pollfd created{watch, POLLIN, 0};
+            if (::poll(&created, 1, 5) <= 0) {
+                continue;
+            }
+            alignas(inotify_event) char buffer[4096];
+            const ssize_t length = ::read(watch, buffer, sizeof(buffer));
+            for (ssize_t at = 0; at < length; at += ssize_t(sizeof(inotify_event)) + reinterpret_cast<inotify_event *>(buffer + at)->len) {
+                const auto *event = reinterpret_cast<inotify_event *>(buffer + at);
+                begun = begun || (event->len > 0 && QByteArray(event->name).startsWith(".breezerc.kept-"));
+            }
+        }
+        QVERIFY2(begun, "the page did not rewrite breezerc");
+        QProcess holder;
+        holder.start(QStringLiteral("lockholder"), {QStringLiteral("--wait"), breezerc + QStringLiteral(".lock")});
+        const bool ended = page.waitForFinished(8000);
+        auto endHolder = qScopeGuard([&holder] {
+            holder.closeWriteChannel();
+            holder.waitForFinished();
+        });
+        QVERIFY2(ended, "the page's save waited for the lock past its bound");
+        QVERIFY2(page.exitCode() == 0, page.readAllStandardError().constData());
+        QVERIFY(!PexoTest::readFile(breezerc).contains("DecorationFocus=1,2,3"));
+        // The other program got the lock, and it was never taken from it.
+        QVERIFY(holder.waitForReadyRead(PexoTest::patienceMs) && holder.readLine() == "locked\n");
+        holder.closeWriteChannel();
+        QVERIFY(PexoTest::waitForExit(holder));
+        QCOMPARE(holder.readAll(), QByteArray("kept\n"));
     }
 
     // Helper programs that hang hold a page's save up no longer than the

@@ -91,9 +91,9 @@ bool createUserThemeDir(const QString &id)
     }
     KSharedConfigPtr index = ConfigFile::openShared(themeDir + QStringLiteral("/index.theme"), KConfig::CascadeConfig);
     KConfigGroup group(index, ThemeDefaults::themeDescriptionGroup);
-    group.writeEntry("Id", id);
-    group.writeEntry("Name", id);
-    group.writeEntry("Comment", i18n("User theme"));
+    ConfigSync::write(group, QStringLiteral("Id"), id);
+    ConfigSync::write(group, QStringLiteral("Name"), id);
+    ConfigSync::write(group, QStringLiteral("Comment"), i18n("User theme"));
     if (!ConfigSync::sync(index)) {
         qWarning() << "Failed to write" << index->name();
         return false;

@@ -86,7 +86,8 @@ bool DesktopShortcuts::setShown(const QString &entryPath, const QString &templat
     // Through the settings writer, which notes a failure; every other key
     // stays as it is.
     const std::shared_ptr<KConfig> config = ConfigFile::open(entryPath);
-    KConfigGroup(config.get(), QStringLiteral("Desktop Entry")).writeEntry("Hidden", !show);
+    KConfigGroup group(config.get(), QStringLiteral("Desktop Entry"));
+    ConfigSync::write(group, QStringLiteral("Hidden"), !show);
     return ConfigSync::sync(config);
 }
 
