@@ -26,10 +26,7 @@ QString programName(const QString &name)
     return OutsideText::shown(QFileInfo(name).fileName());
 }
 
-// How long the kernel's list of locks is read at most: it is as long as
-// the locks of the machine are many.
-constexpr int listReadMs = 2000;
-// A line of the list is far shorter.
+// A line of the kernel's list of locks is far shorter.
 constexpr int longestLine = 4096;
 
 // What the kernel lists of the locks on one file.
@@ -63,8 +60,10 @@ std::optional<QString> holderIn(const QByteArray &line, const QByteArray &file)
 }
 
 // The list is read line by line, bounded in time rather than in size: a
-// machine may hold many locks.
-Listed listedLock(const struct stat &status)
+// machine may hold many locks, and each read of it starts from its head
+// again. Past the deadline no block is read but the first, which is as
+// quick as a short list.
+Listed listedLock(const struct stat &status, const QDeadlineTimer &deadline)
 {
     const QByteArray file = QByteArray::number(major(status.st_dev), 16).rightJustified(2, '0') + ':' +
         QByteArray::number(minor(status.st_dev), 16).rightJustified(2, '0') + ':' + QByteArray::number(qulonglong(status.st_ino));
@@ -74,7 +73,6 @@ Listed listedLock(const struct stat &status)
         listed.known = false;
         return listed;
     }
-    const QDeadlineTimer deadline(listReadMs);
     QByteArray pending;
     char buffer[65536];
     for (;;) {
@@ -82,7 +80,7 @@ Listed listedLock(const struct stat &status)
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0 || deadline.hasExpired()) {
+        if (n <= 0) {
             listed.known = n == 0;
             break;
         }
@@ -97,7 +95,7 @@ Listed listedLock(const struct stat &status)
             start = end + 1;
         }
         pending.remove(0, start);
-        if (pending.size() > longestLine) {
+        if (pending.size() > longestLine || deadline.hasExpired()) {
             listed.known = false;
             break;
         }
@@ -107,7 +105,7 @@ Listed listedLock(const struct stat &status)
 }
 } // namespace
 
-bool LockHolder::isLocked(const QString &path, const struct stat &status)
+bool LockHolder::isLocked(const QString &path, const struct stat &status, const QDeadlineTimer &deadline)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat opened;
@@ -116,7 +114,7 @@ bool LockHolder::isLocked(const QString &path, const struct stat &status)
             ::close(fd);
         }
         // A list that cannot be read through tells nothing: the file may be held.
-        const Listed listed = listedLock(status);
+        const Listed listed = listedLock(status, deadline);
         return !listed.known || listed.holder.has_value();
     }
     // A shared lock conflicts only with a holder's exclusive one; it is let go at once.
@@ -132,9 +130,9 @@ bool LockHolder::isLocked(const QString &path, const struct stat &status)
     return locked;
 }
 
-QString LockHolder::listed(const struct stat &status)
+QString LockHolder::listed(const struct stat &status, const QDeadlineTimer &deadline)
 {
-    return listedLock(status).holder.value_or(QString());
+    return listedLock(status, deadline).holder.value_or(QString());
 }
 
 std::optional<LockHolder::QtLockInfo> LockHolder::qtLockInfo(const QString &path)
@@ -170,11 +168,11 @@ bool LockHolder::isStale(const std::optional<QtLockInfo> &info, const struct sta
     return qAbs(QDateTime::currentMSecsSinceEpoch() - made) > qtStaleLockMs;
 }
 
-QString LockHolder::describe(const QString &path, const struct stat &status)
+QString LockHolder::describe(const QString &path, const struct stat &status, const QDeadlineTimer &deadline)
 {
     const std::optional<QtLockInfo> info = qtLockInfo(path);
     if (!info || info->pid < 0) {
-        return listed(status);
+        return listed(status, deadline);
     }
     const QString program = programName(info->application);
     QString holder = program.isEmpty() ? QStringLiteral("process %1").arg(info->pid) : QStringLiteral("%1, process %2").arg(program).arg(info->pid);

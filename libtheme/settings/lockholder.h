@@ -13,16 +13,20 @@
 
 #include <sys/stat.h>
 
+class QDeadlineTimer;
+
 namespace LockHolder {
 // Whether another process holds a lock on the file at the path, whose
 // status (links followed) is given: tried on the file when it can be
-// opened, else looked up in the kernel's list of locks. True also when
-// that list cannot be read through: nobody can tell that it is free.
-bool isLocked(const QString &path, const struct stat &status);
+// opened, else looked up in the kernel's list of locks, which is read up
+// to the deadline. True also when that list was not read through: nobody
+// can tell that it is free.
+bool isLocked(const QString &path, const struct stat &status, const QDeadlineTimer &deadline);
 
 // "program, process PID" of the process that holds a lock on the file of
-// that status, as the kernel lists it; empty when it cannot tell.
-QString listed(const struct stat &status);
+// that status, as the kernel lists it; empty when it cannot tell by the
+// deadline. Past the deadline, only the head of the list is read.
+QString listed(const struct stat &status, const QDeadlineTimer &deadline);
 
 // What a lock file of Qt's says: the process, the program and the machine
 // that made it.
@@ -45,8 +49,9 @@ std::optional<QtLockInfo> qtLockInfo(const QString &path);
 bool isStale(const std::optional<QtLockInfo> &info, const struct stat &status);
 
 // The holder of a lock file of Qt's for a message, from what the file
-// says, else as the kernel lists it; empty when neither tells.
-QString describe(const QString &path, const struct stat &status);
+// says, else as the kernel lists it by the deadline; empty when neither
+// tells.
+QString describe(const QString &path, const struct stat &status, const QDeadlineTimer &deadline);
 } // namespace LockHolder
 
 #endif
