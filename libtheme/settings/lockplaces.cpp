@@ -50,8 +50,8 @@ Found look(const QString &lock, struct stat *target, const QDeadlineTimer &until
     if (::stat(name.constData(), target) != 0 || !S_ISREG(target->st_mode)) {
         return Found::Removable;
     }
-    // What the file says first: it reads no list of the kernel's.
-    if (!LockHolder::isStale(LockHolder::qtLockInfo(lock), *target) || LockHolder::isLocked(lock, *target, until)) {
+    // Qt's judgement first: it reads no list of the kernel's.
+    if (!LockHolder::isStale(lock, *target) || LockHolder::isLocked(lock, *target, until)) {
         return Found::Held;
     }
     // Qt opens a stale lock for writing before it removes it.
