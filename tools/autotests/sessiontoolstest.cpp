@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
@@ -1368,6 +1369,44 @@ private Q_SLOTS:
         QVERIFY(PexoTest::waitForExit(tool));
         QCOMPARE(tool.exitCode(), 0);
         QCOMPARE(recorded(QStringLiteral("CurrentTheme")), QStringLiteral("UlvarTornelDark"));
+    }
+
+    // A lock that another program takes between the writer's look at its
+    // place and the writer's own take is waited for all the same. The
+    // writer's first open of the place is its take (Qt's settings file
+    // has no lock standing): it is held up until the test has taken it.
+    void lockTakenMeanwhile()
+    {
+        userTheme(QStringLiteral("Mine"), "[Pexo Theme]\nId=Mine\nName=Mine\n");
+        QCOMPARE(run(QStringLiteral("pexo-set-theme"), {QStringLiteral("Mine")}).exitCode, 0);
+        const QString lock = home(QStringLiteral(".config/Trolltech.conf.lock"));
+        const QString log = PexoTest::sandboxDir() + QStringLiteral("/strace.log");
+        QFile::remove(log);
+        QProcess tool;
+        tool.start(QStringLiteral("strace"),
+                   {QStringLiteral("-f"),
+                    QStringLiteral("-o"),
+                    log,
+                    QStringLiteral("-e"),
+                    QStringLiteral("trace=openat"),
+                    QStringLiteral("-P"),
+                    lock,
+                    QStringLiteral("-e"),
+                    QStringLiteral("inject=openat:delay_enter=2000000:when=1"),
+                    QStringLiteral("pexo-set-theme"),
+                    QStringLiteral("UlvarTornelDark")});
+        const QDeadlineTimer deadline(PexoTest::patienceMs);
+        while (!PexoTest::readFile(log).contains(QFile::encodeName(lock)) && !deadline.hasExpired() && !tool.waitForFinished(10)) { }
+        QLockFile other(lock);
+        QVERIFY(other.tryLock(0));
+        QTest::qWait(2500);
+        QCOMPARE(tool.state(), QProcess::Running);
+        other.unlock();
+        QVERIFY(PexoTest::waitForExit(tool));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(recorded(QStringLiteral("CurrentTheme")), QStringLiteral("UlvarTornelDark"));
+        const QByteArray traced = PexoTest::readFile(log);
+        QVERIFY2(traced.contains("O_EXCL|O_CLOEXEC, 0666) = -1 EEXIST (File exists) (DELAYED)"), traced.constData());
     }
 
     // Helper programs that hang hold a page's save up no longer than the
