@@ -593,8 +593,8 @@ HeldLock::HeldLock(const QString &path, Kind kind, const QString &name)
     : m_process(std::make_unique<QProcess>())
 {
     QStringList arguments{path};
-    if (kind == Flock) {
-        arguments.prepend(QStringLiteral("--flock"));
+    if (kind != QtLock) {
+        arguments.prepend(kind == Flock ? QStringLiteral("--flock") : QStringLiteral("--unlocked"));
     }
     if (name.isEmpty()) {
         m_process->start(QStringLiteral("lockholder"), arguments);

@@ -148,14 +148,16 @@ private:
 // Another program that holds a lock while this lives, in a process of its
 // own (the test program "lockholder"): a lock of Qt's (QLockFile, as
 // KConfig and Qt's settings class take it) made with mode 0444 as under
-// umask 0222, or an flock() on the file, as the session's writers hold
-// theirs. Given a name, the process runs under that name.
+// umask 0222, an flock() on the file, as the session's writers hold
+// theirs, or a lock file of Qt's naming that process without any kernel
+// lock on it. Given a name, the process runs under that name.
 class HeldLock
 {
 public:
     enum Kind {
         QtLock,
         Flock,
+        Unlocked,
     };
     HeldLock(const QString &path, Kind kind, const QString &name = QString());
     ~HeldLock();

@@ -555,7 +555,11 @@ private Q_SLOTS:
     // it for ever. A folder holding files is refused, named, before a write.
     // A lock that another program holds is waited for within a page's
     // patience, never taken: the write is refused, naming the holder. One
-    // that Qt takes for stale goes.
+    // that Qt takes for stale goes, as Qt judges it: a process of another
+    // program under the id named (ids are reused), or one that ended on
+    // this machine under another host name, holds nothing; a live holder
+    // does without any kernel lock, until its file is older than Qt's 30 s;
+    // a kernel lock holds it whatever the file says.
     void lockPlaces_data()
     {
         QTest::addColumn<QByteArray>("kind");
@@ -565,6 +569,12 @@ private Q_SLOTS:
         for (const QByteArray kind : {"fifo", "dangling", "loop", "socket", "folder", "stale hard link", "left by a program that ended"}) {
             QTest::addRow("%s", kind.constData()) << kind << false << false << true;
         }
+        QTest::newRow("naming a live process of another program") << QByteArray("reused") << false << false << true;
+        QTest::newRow("naming an ended process of this machine, another host name") << QByteArray("renamed") << false << false << true;
+        QTest::newRow("held without a kernel lock") << QByteArray("held unlocked") << false << false << false;
+        QTest::newRow("old, without a kernel lock") << QByteArray("held unlocked, old") << false << false << true;
+        QTest::newRow("naming an ended process, held by the kernel") << QByteArray("held flock, ended") << false << false << false;
+        QTest::newRow("old, held by the kernel") << QByteArray("held, old") << false << false << false;
         QTest::newRow("held by another program") << QByteArray("held") << false << false << false;
         QTest::newRow("held by another program, Qt's settings") << QByteArray("held") << true << false << false;
         // The page's patience covers them all: the first one still held ends it.
@@ -600,6 +610,12 @@ private Q_SLOTS:
         }
         const QString mine = writeRc(QStringLiteral("mine"), "my own\n");
         const QByteArray name = QFile::encodeName(lock);
+        // A process of another program, under an id that a lock file names.
+        QProcess sleeper;
+        auto stopSleeper = qScopeGuard([&sleeper] {
+            sleeper.kill();
+            sleeper.waitForFinished();
+        });
         if (kind == "fifo") {
             QCOMPARE(::mkfifo(name.constData(), 0600), 0);
         } else if (kind == "dangling") {
@@ -619,6 +635,14 @@ private Q_SLOTS:
             QCOMPARE(::link(QFile::encodeName(mine).constData(), name.constData()), 0);
             QFile old(lock);
             QVERIFY(old.open(QIODevice::ReadOnly) && old.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        } else if (kind == "reused" || kind == "renamed" || kind == "held flock, ended") {
+            if (kind == "reused") {
+                sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+                QVERIFY(sleeper.waitForStarted());
+            }
+            const QByteArray pid = kind == "reused" ? QByteArray::number(sleeper.processId()) : QByteArray("999999");
+            const QByteArray host = kind == "renamed" ? QByteArray("elsewhere") : QSysInfo::machineHostName().toUtf8();
+            QVERIFY(PexoTest::writeFile(lock, pid + "\nkwriteconfig5\n" + host + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n'));
         } else if (kind == "left by a program that ended") {
             QVERIFY(PexoTest::writeFile(lock, "999999\nended\n" + QSysInfo::machineHostName().toUtf8() + '\n'));
             QVERIFY(QFile::setPermissions(lock, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -631,9 +655,17 @@ private Q_SLOTS:
         QStringList others;
         std::vector<std::unique_ptr<PexoTest::HeldLock>> otherHolders;
         if (kind.startsWith("held")) {
-            holder.emplace(lock, PexoTest::HeldLock::QtLock);
+            holder.emplace(lock,
+                           kind.startsWith("held unlocked")    ? PexoTest::HeldLock::Unlocked
+                               : kind.startsWith("held flock") ? PexoTest::HeldLock::Flock
+                                                               : PexoTest::HeldLock::QtLock);
             QVERIFY(holder->isHeld());
         }
+        if (kind.endsWith(", old")) {
+            QFile old(lock);
+            QVERIFY(old.open(QIODevice::ReadOnly) && old.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        const QByteArray lockBytes = holder ? PexoTest::readFile(lock) : QByteArray();
         if (kind == "held, seven more") {
             for (int i = 0; i < 7; ++i) {
                 others << writeRc(QStringLiteral("locked%1").arg(i), "[Variables]\nK=1\n");
@@ -698,11 +730,15 @@ private Q_SLOTS:
         // A page gives up within its 2 s, whatever it waits for.
         QVERIFY2(spent.elapsed() < 3500, qPrintable(QString::number(spent.elapsed())));
         QVERIFY2(!taken, "another program took the lock while the writer prepared its write");
-        if (holder) {
+        if (holder && !written) {
+            // Named by its real holder, whatever the file says; untouched.
             QCOMPARE(refused, QStringList{QStringLiteral("%1 (its lock is held by lockholder, process %2)").arg(file).arg(holder->pid())});
+            QCOMPARE(PexoTest::readFile(lock), lockBytes);
             QVERIFY2(holder->release(), "the lock was taken from its holder");
         } else {
             QCOMPARE(refused, written ? QStringList() : QStringList{lock});
+            // A stale one went.
+            QVERIFY(!holder || !holder->release());
         }
         QCOMPARE(result, written);
         QCOMPARE(PexoTest::readFile(file).contains("K=2"), written);
@@ -711,8 +747,9 @@ private Q_SLOTS:
         const QString held = holder ? refused.value(0) : lock;
         QCOMPARE(failed.contains(held), !written);
         QCOMPARE(PexoTest::readFile(mine), QByteArray("my own\n"));
+        // What a kernel lock's holder made stays.
         struct stat status;
-        QCOMPARE(::lstat(name.constData(), &status) == 0, !written && !holder);
+        QCOMPARE(::lstat(name.constData(), &status) == 0, !written && (!holder || kind.startsWith("held flock")));
         if (!written && !holder) {
             QCOMPARE(PexoTest::readFile(lock + QStringLiteral("/held")), QByteArray("kept\n"));
         }

@@ -2,34 +2,30 @@
 #include "localfile.h"
 #include "outsidetext.h"
 
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
-// How old a lock file of Qt's may be before Qt takes it for stale
-// (QLockFile's default, which KConfig and Qt's settings class keep).
-constexpr qint64 qtStaleLockMs = 30000;
-
 // A program's name for a message.
 QString programName(const QString &name)
 {
     return OutsideText::shown(QFileInfo(name).fileName());
 }
 
-// How long the kernel's list of locks is read at most: it is as long as
-// the locks of the machine are many.
-constexpr int listReadMs = 2000;
-// A line of the list is far shorter.
+// A line of the kernel's list of locks is far shorter.
 constexpr int longestLine = 4096;
 
 // What the kernel lists of the locks on one file.
@@ -63,8 +59,10 @@ std::optional<QString> holderIn(const QByteArray &line, const QByteArray &file)
 }
 
 // The list is read line by line, bounded in time rather than in size: a
-// machine may hold many locks.
-Listed listedLock(const struct stat &status)
+// machine may hold many locks, and each read of it starts from its head
+// again. Past the deadline no block is read but the first, which is as
+// quick as a short list.
+Listed listedLock(const struct stat &status, const QDeadlineTimer &deadline)
 {
     const QByteArray file = QByteArray::number(major(status.st_dev), 16).rightJustified(2, '0') + ':' +
         QByteArray::number(minor(status.st_dev), 16).rightJustified(2, '0') + ':' + QByteArray::number(qulonglong(status.st_ino));
@@ -74,7 +72,6 @@ Listed listedLock(const struct stat &status)
         listed.known = false;
         return listed;
     }
-    const QDeadlineTimer deadline(listReadMs);
     QByteArray pending;
     char buffer[65536];
     for (;;) {
@@ -82,7 +79,7 @@ Listed listedLock(const struct stat &status)
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0 || deadline.hasExpired()) {
+        if (n <= 0) {
             listed.known = n == 0;
             break;
         }
@@ -97,7 +94,7 @@ Listed listedLock(const struct stat &status)
             start = end + 1;
         }
         pending.remove(0, start);
-        if (pending.size() > longestLine) {
+        if (pending.size() > longestLine || deadline.hasExpired()) {
             listed.known = false;
             break;
         }
@@ -105,9 +102,75 @@ Listed listedLock(const struct stat &status)
     ::close(fd);
     return listed;
 }
+
+// Qt's lock class reads the first five lines of a lock file: the process,
+// the program, the host, the machine's and the boot's ids. Far shorter.
+constexpr int qtLockLines = 5;
+constexpr qint64 longestQtLock = 65536;
+
+// A lock file as Qt's lock class sees it, for that class to judge: what
+// it reads of the file (nothing of one it cannot read) and the file's
+// time, in a private folder where nobody holds it. Qt judges a file by
+// nothing else of it: the class takes the copy exactly when it would take
+// the file for stale.
+class QtLockCopy
+{
+public:
+    QtLockCopy(const QString &path, const struct stat &status)
+    {
+        QByteArray head;
+        struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
+        // Whatever stands there now, a fifo included, never holds it up.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        QFile file;
+        struct stat opened;
+        if (fd >= 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            times[1] = opened.st_mtim;
+            for (int line = 0; line < qtLockLines && head.size() < longestQtLock && !file.atEnd(); ++line) {
+                head += file.readLine(longestQtLock - head.size());
+            }
+        } else if (fd >= 0) {
+            ::close(fd);
+        }
+        const QString copy = m_folder.filePath(QStringLiteral("lock"));
+        const QByteArray name = QFile::encodeName(copy);
+        // Its owner may write it, whatever the umask: Qt removes a stale one.
+        if (m_folder.isValid() && LocalFile::writeNew(copy, head) && ::chmod(name.constData(), 0600) == 0 &&
+            ::utimensat(AT_FDCWD, name.constData(), times, 0) == 0) {
+            m_lock = std::make_unique<QLockFile>(copy);
+        }
+    }
+
+    // Whether Qt takes the file for stale; false when no copy was made.
+    bool isStale()
+    {
+        return m_lock && m_lock->tryLock(0);
+    }
+
+    // What the file says of its holder, when Qt takes it for held.
+    QString holder()
+    {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        if (isStale() || !m_lock || !m_lock->getLockInfo(&pid, &host, &application)) {
+            return QString();
+        }
+        const QString program = programName(application);
+        QString holder = program.isEmpty() ? QStringLiteral("process %1").arg(pid) : QStringLiteral("%1, process %2").arg(program).arg(pid);
+        if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
+            holder += QStringLiteral(" on ") + OutsideText::shown(host);
+        }
+        return holder;
+    }
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<QLockFile> m_lock;
+};
 } // namespace
 
-bool LockHolder::isLocked(const QString &path, const struct stat &status)
+bool LockHolder::isLocked(const QString &path, const struct stat &status, const QDeadlineTimer &deadline)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat opened;
@@ -116,7 +179,7 @@ bool LockHolder::isLocked(const QString &path, const struct stat &status)
             ::close(fd);
         }
         // A list that cannot be read through tells nothing: the file may be held.
-        const Listed listed = listedLock(status);
+        const Listed listed = listedLock(status, deadline);
         return !listed.known || listed.holder.has_value();
     }
     // A shared lock conflicts only with a holder's exclusive one; it is let go at once.
@@ -132,54 +195,18 @@ bool LockHolder::isLocked(const QString &path, const struct stat &status)
     return locked;
 }
 
-QString LockHolder::listed(const struct stat &status)
+QString LockHolder::listed(const struct stat &status, const QDeadlineTimer &deadline)
 {
-    return listedLock(status).holder.value_or(QString());
+    return listedLock(status, deadline).holder.value_or(QString());
 }
 
-std::optional<LockHolder::QtLockInfo> LockHolder::qtLockInfo(const QString &path)
+bool LockHolder::isStale(const QString &path, const struct stat &status)
 {
-    // "PID\nAPPLICATION\nHOST\n", and the machine's and the boot's ids.
-    const std::optional<QByteArray> text = LocalFile::read(path, LocalFile::Kind::Settings);
-    const QList<QByteArray> lines = text ? text->split('\n') : QList<QByteArray>();
-    bool number = false;
-    const qint64 pid = lines.isEmpty() ? 0 : lines.first().toLongLong(&number);
-    if (lines.size() < 3 || !number || pid <= 0) {
-        return std::nullopt;
-    }
-    QtLockInfo info;
-    info.pid = pid;
-    info.application = QString::fromUtf8(lines.at(1));
-    info.host = QString::fromUtf8(lines.at(2));
-    const QByteArray machine = lines.value(3);
-    const QByteArray boot = lines.value(4);
-    info.elsewhere = (!info.host.isEmpty() && info.host != QSysInfo::machineHostName()) || (!machine.isEmpty() && machine != QSysInfo::machineUniqueId());
-    // Made here before the machine last started: that process has ended.
-    if (!info.elsewhere && !boot.isEmpty() && boot != QSysInfo::bootUniqueId()) {
-        info.pid = -1;
-    }
-    return info;
+    return QtLockCopy(path, status).isStale();
 }
 
-bool LockHolder::isStale(const std::optional<QtLockInfo> &info, const struct stat &status)
+QString LockHolder::describe(const QString &path, const struct stat &status, const QDeadlineTimer &deadline)
 {
-    if (info && !info->elsewhere && (info->pid < 0 || (::kill(pid_t(info->pid), 0) != 0 && errno == ESRCH))) {
-        return true;
-    }
-    const qint64 made = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
-    return qAbs(QDateTime::currentMSecsSinceEpoch() - made) > qtStaleLockMs;
-}
-
-QString LockHolder::describe(const QString &path, const struct stat &status)
-{
-    const std::optional<QtLockInfo> info = qtLockInfo(path);
-    if (!info || info->pid < 0) {
-        return listed(status);
-    }
-    const QString program = programName(info->application);
-    QString holder = program.isEmpty() ? QStringLiteral("process %1").arg(info->pid) : QStringLiteral("%1, process %2").arg(program).arg(info->pid);
-    if (info->elsewhere) {
-        holder += QStringLiteral(" on ") + OutsideText::shown(info->host);
-    }
-    return holder;
+    const QString holder = listed(status, deadline);
+    return holder.isEmpty() ? QtLockCopy(path, status).holder() : holder;
 }

@@ -31,7 +31,13 @@ enum class Found {
     Held,
 };
 
-Found look(const QString &lock, struct stat *target)
+// A folder holding files: no writer can take or remove a lock there.
+bool isFullFolder(const QString &lock, const struct stat &link)
+{
+    return S_ISDIR(link.st_mode) && !QDir(lock).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+Found look(const QString &lock, struct stat *target, const QDeadlineTimer &until)
 {
     const QByteArray name = QFile::encodeName(lock);
     struct stat link;
@@ -39,12 +45,13 @@ Found look(const QString &lock, struct stat *target)
         return Found::Free;
     }
     if (S_ISDIR(link.st_mode)) {
-        return QDir(lock).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System) ? Found::Removable : Found::Blocked;
+        return isFullFolder(lock, link) ? Found::Blocked : Found::Removable;
     }
     if (::stat(name.constData(), target) != 0 || !S_ISREG(target->st_mode)) {
         return Found::Removable;
     }
-    if (LockHolder::isLocked(lock, *target) || !LockHolder::isStale(LockHolder::qtLockInfo(lock), *target)) {
+    // Qt's judgement first: it reads no list of the kernel's.
+    if (!LockHolder::isStale(lock, *target) || LockHolder::isLocked(lock, *target, until)) {
         return Found::Held;
     }
     // Qt opens a stale lock for writing before it removes it.
@@ -58,9 +65,9 @@ bool remove(const QString &lock)
 }
 
 // The file and who holds its lock, for a message.
-QString held(const QString &file, const QString &lock, const struct stat &target)
+QString held(const QString &file, const QString &lock, const struct stat &target, const QDeadlineTimer &until)
 {
-    const QString holder = LockHolder::describe(lock, target);
+    const QString holder = LockHolder::describe(lock, target, until);
     return holder.isEmpty() ? QStringLiteral("%1 (its lock %2 is held by another program)").arg(file, lock)
                             : QStringLiteral("%1 (its lock is held by %2)").arg(file, holder);
 }
@@ -70,8 +77,8 @@ QString LockPlaces::blocked(const QString &file)
 {
     for (const char *suffix : suffixes) {
         const QString lock = file + QLatin1String(suffix);
-        struct stat target;
-        if (look(lock, &target) == Found::Blocked) {
+        struct stat link;
+        if (::lstat(QFile::encodeName(lock).constData(), &link) == 0 && isFullFolder(lock, link)) {
             return lock;
         }
     }
@@ -84,9 +91,9 @@ QString LockPlaces::heldPast(const QString &file)
     for (const char *suffix : suffixes) {
         const QString lock = file + QLatin1String(suffix);
         struct stat target;
-        while (look(lock, &target) == Found::Held) {
+        while (look(lock, &target, until) == Found::Held) {
             if (until.hasExpired()) {
-                return held(file, lock, target);
+                return held(file, lock, target, until);
             }
             QThread::msleep(pollMs);
         }
@@ -107,7 +114,7 @@ std::unique_ptr<TakenLock> LockPlaces::take(const QString &file)
         for (const char *suffix : suffixes) {
             lock = file + QLatin1String(suffix);
             struct stat target;
-            found = look(lock, &target);
+            found = look(lock, &target, until);
             if (found != Found::Free) {
                 break;
             }
@@ -136,7 +143,7 @@ std::unique_ptr<TakenLock> LockPlaces::take(const QString &file)
         // Held, or taken by another program since it was looked at.
         if (until.hasExpired()) {
             struct stat target;
-            FailedWrites::note(::lstat(QFile::encodeName(lock).constData(), &target) == 0 ? held(file, lock, target) : lockName);
+            FailedWrites::note(::stat(QFile::encodeName(lock).constData(), &target) == 0 ? held(file, lock, target, until) : lockName);
             return nullptr;
         }
         QThread::msleep(pollMs);

@@ -9,11 +9,12 @@
     link that leads nowhere) is replaced by a file of its own, which is
     removed; a folder holding files refuses the write. A regular file (links
     followed), whatever its mode and owner, may be a lock: it is waited for
-    while another process holds it, or while Qt would still take it for
-    held (LockHolder::isStale). One that nobody holds and Qt takes for stale
-    goes as Qt removes it, or is removed here when Qt could not (a file the
-    user may not write). A wait ends at the deadline of the change
-    (SessionLock::lockDeadline()); past it, a lock still held is given up
+    while another process holds it, or while Qt's lock class would still
+    take it for held (LockHolder::isStale). One that nobody holds and Qt
+    takes for stale goes as Qt removes it, or is removed here when Qt could
+    not (a file the user may not write). A wait ends at the deadline of the
+    change (SessionLock::lockDeadline()), which every look at the kernel's
+    list of locks counts against; past it, a lock still held is given up
     at once.
 */
 #ifndef LOCKPLACES_H

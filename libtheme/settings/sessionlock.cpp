@@ -152,11 +152,11 @@ bool isOwnFile(int fd)
 }
 
 // The program and process that hold the flock on the file open at fd, as
-// the kernel lists the locks; empty when it cannot tell.
-QString holderOf(int fd)
+// the kernel lists the locks by the deadline; empty when it cannot tell.
+QString holderOf(int fd, const QDeadlineTimer &deadline)
 {
     struct stat status;
-    return ::fstat(fd, &status) == 0 ? LockHolder::listed(status) : QString();
+    return ::fstat(fd, &status) == 0 ? LockHolder::listed(status, deadline) : QString();
 }
 } // namespace
 
@@ -191,7 +191,7 @@ SessionLock::SessionLock(Wait wait, Tell tellCutOff)
             if (fd == foreign) {
                 if (deadline.hasExpired()) {
                     struct stat status;
-                    const QString holder = ::lstat(QFile::encodeName(file).constData(), &status) == 0 ? LockHolder::listed(status) : QString();
+                    const QString holder = ::lstat(QFile::encodeName(file).constData(), &status) == 0 ? LockHolder::listed(status, deadline) : QString();
                     m_message = QStringLiteral("Cannot open the lock of the session settings: %1 is another user's file that this user may not read%2")
                                     .arg(file, holder.isEmpty() ? QString() : QStringLiteral(" (held by %1)").arg(holder));
                     return;
@@ -216,7 +216,7 @@ SessionLock::SessionLock(Wait wait, Tell tellCutOff)
             continue;
         }
         if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
-            otherChange(holderOf(fd));
+            otherChange(holderOf(fd, deadline));
             ::close(fd);
             return;
         }

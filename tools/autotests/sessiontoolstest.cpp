@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
@@ -76,6 +77,11 @@ private:
         return home(userThemes + QLatin1Char('/') + dir + QStringLiteral("/index.theme"));
     }
 
+    static QString sessionLock()
+    {
+        return QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")) + QStringLiteral("/pexo-theme-settings.lock");
+    }
+
     static bool touch(const QString &path, int seconds)
     {
         QFile file(path);
@@ -83,21 +89,24 @@ private:
     }
 
     // Runs a page's save (setpriv and its arguments) beside a lock that
-    // another program holds, and gives it 8 s from its first look at the
-    // lock's file to end: a page gives up within its 2 s, on a busy machine
-    // in a few more.
-    static PexoTest::ProgramRun runPageBeside(const QString &lock, const QStringList &arguments)
+    // another program holds, and gives it 8 s from the start of its save
+    // (its first look at the session's lock) to end: a page gives up within
+    // its 2 s, on a busy machine in a few more. *spent is how long it took
+    // from there.
+    static PexoTest::ProgramRun runPageBeside(const QStringList &arguments, qint64 *spent)
     {
         const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
         auto closeWatch = qScopeGuard([watch] {
             ::close(watch);
         });
-        ::inotify_add_watch(watch, QFile::encodeName(lock).constData(), IN_OPEN | IN_ATTRIB);
+        ::inotify_add_watch(watch, QFile::encodeName(sessionLock()).constData(), IN_OPEN | IN_ATTRIB);
         QProcess page;
         page.start(QStringLiteral("setpriv"), arguments);
         pollfd looked{watch, POLLIN, 0};
         const QDeadlineTimer started(PexoTest::patienceMs);
-        while (::poll(&looked, 1, 100) == 0 && !started.hasExpired() && !page.waitForFinished(0)) { }
+        while (::poll(&looked, 1, 10) == 0 && !started.hasExpired() && !page.waitForFinished(0)) { }
+        QElapsedTimer saving;
+        saving.start();
         PexoTest::ProgramRun result;
         if (page.state() != QProcess::NotRunning && !page.waitForFinished(8000)) {
             page.kill();
@@ -105,6 +114,7 @@ private:
             result.errors = QStringLiteral("the page waited more than 8 s for the lock");
             return result;
         }
+        *spent = saving.elapsed();
         result.exitCode = page.exitStatus() == QProcess::NormalExit ? page.exitCode() : -1;
         result.errors = QString::fromLocal8Bit(page.readAllStandardError());
         return result;
@@ -1289,16 +1299,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("unreadable");
         // Made more than Qt's 30 s ago, while the machine holds so many
-        // other locks that the kernel's list of them is over 1 MiB.
+        // other locks that reading the kernel's list of them (160,000
+        // lines, the holder's last) takes longer than a page waits.
         QTest::addColumn<bool>("crowded");
         QTest::addColumn<QString>("refusal");
-        const QString breezerc =
-            QStringLiteral("Could not write %1 (its lock is held by lockholder, process %2)").arg(home(QStringLiteral(".config/breezerc")));
+        const QString breezerc = home(QStringLiteral(".config/breezerc"));
         QTest::newRow("session lock, made unreadable while held")
             << QStringLiteral("pexo-theme-settings.lock") << true << false
             << QStringLiteral("Another change of the session settings is under way (lockholder, process %1)");
-        QTest::newRow("breezerc's lock, another program's of mode 0444") << QStringLiteral(".config/breezerc.lock") << false << false << breezerc;
-        QTest::newRow("breezerc's lock, unreadable and old, among many locks") << QStringLiteral(".config/breezerc.lock") << true << true << breezerc;
+        QTest::newRow("breezerc's lock, another program's of mode 0444")
+            << QStringLiteral(".config/breezerc.lock") << false << false
+            << QStringLiteral("Could not write %1 (its lock is held by lockholder, process %2)").arg(breezerc);
+        QTest::newRow("breezerc's lock, unreadable and old, among many locks")
+            << QStringLiteral(".config/breezerc.lock") << true << true
+            << QStringLiteral("Could not write %1 (its lock %1.lock is held by another program)").arg(breezerc);
     }
 
     void heldLock()
@@ -1315,43 +1329,56 @@ private Q_SLOTS:
         };
         const QByteArray before = written();
         const bool session = !file.startsWith(QLatin1Char('.'));
-        const QString path = session ? QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")) + QLatin1Char('/') + file : home(file);
+        const QString path = session ? sessionLock() : home(file);
         PexoTest::HeldLock holder(path, session ? PexoTest::HeldLock::Flock : PexoTest::HeldLock::QtLock);
         QVERIFY(holder.isHeld());
         if (unreadable) {
             QVERIFY(QFile::setPermissions(path, QFile::Permissions()));
         }
+        // Taken on the first processor the test may use: the kernel lists
+        // them before the holder's.
         QProcess crowd;
+        const auto endCrowd = [&crowd] {
+            if (crowd.state() != QProcess::NotRunning) {
+                crowd.closeWriteChannel();
+                PexoTest::waitForExit(crowd);
+            }
+        };
+        auto endCrowdAnyway = qScopeGuard(endCrowd);
         if (crowded) {
             QVERIFY(touch(path, -60));
             crowd.start(QStringLiteral("python3"),
                         {QStringLiteral("-c"),
                          QStringLiteral("import fcntl, os, sys\n"
-                                        "fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT)\n"
-                                        "for i in range(30000):\n"
-                                        "    fcntl.lockf(fd, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, 2 * i)\n"
+                                        "os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})\n"
+                                        "os.makedirs(sys.argv[1])\n"
+                                        "fds = [os.open('%s/%d' % (sys.argv[1], f), os.O_RDWR | os.O_CREAT) for f in range(160)]\n"
+                                        "for fd in fds:\n"
+                                        "    for i in range(1000):\n"
+                                        "        fcntl.lockf(fd, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, 2 * i)\n"
                                         "print('held', flush=True)\n"
                                         "sys.stdin.read()\n"),
                          home(QStringLiteral("crowd"))});
-            QVERIFY(crowd.waitForReadyRead(PexoTest::patienceMs));
-            QVERIFY(PexoTest::readFile(QStringLiteral("/proc/locks")).size() > (1 << 20));
+            QVERIFY(crowd.waitForReadyRead(PexoTest::patienceMs) && crowd.readLine() == "held\n");
         }
-        auto endCrowd = qScopeGuard([&crowd] {
-            crowd.closeWriteChannel();
-            PexoTest::waitForExit(crowd);
-        });
         // As a user, whom a file's permissions hold.
         const QStringList asUser{QStringLiteral("--bounding-set=-dac_override,-dac_read_search")};
-        const PexoTest::ProgramRun page = runPageBeside(path,
-                                                        asUser +
+        qint64 spent = 0;
+        const PexoTest::ProgramRun page = runPageBeside(asUser +
                                                             QStringList{QStringLiteral("ulvar-systemsettings"),
                                                                         QStringLiteral("kcm_pexo_icons"),
                                                                         QStringLiteral("--set"),
                                                                         QStringLiteral("isToolbarMonochrome=false"),
-                                                                        QStringLiteral("--save")});
+                                                                        QStringLiteral("--save")},
+                                                        &spent);
         QVERIFY2(page.exitCode == 1, qPrintable(page.errors));
-        QVERIFY2(page.errors.contains(refusal.arg(holder.pid())), qPrintable(page.errors));
+        // Named when its holder can be told in time.
+        const QString named = refusal.contains(QLatin1Char('%')) ? refusal.arg(holder.pid()) : refusal;
+        QVERIFY2(page.errors.contains(named), qPrintable(page.errors));
+        // Every look at the locks counts against its 2 s.
+        QVERIFY2(spent < 3500, qPrintable(QString::number(spent)));
         QCOMPARE(written(), before);
+        endCrowd();
 
         QProcess tool;
         tool.start(QStringLiteral("setpriv"), asUser + QStringList{QStringLiteral("pexo-set-theme"), QStringLiteral("UlvarTornelDark")});
@@ -1445,6 +1472,44 @@ private Q_SLOTS:
         holder.closeWriteChannel();
         QVERIFY(PexoTest::waitForExit(holder));
         QCOMPARE(holder.readAll(), QByteArray("kept\n"));
+    }
+
+    // A lock that another program takes between the writer's look at its
+    // place and the writer's own take is waited for all the same. The
+    // writer's first open of the place is its take (Qt's settings file
+    // has no lock standing): it is held up until the test has taken it.
+    void lockTakenMeanwhile()
+    {
+        userTheme(QStringLiteral("Mine"), "[Pexo Theme]\nId=Mine\nName=Mine\n");
+        QCOMPARE(run(QStringLiteral("pexo-set-theme"), {QStringLiteral("Mine")}).exitCode, 0);
+        const QString lock = home(QStringLiteral(".config/Trolltech.conf.lock"));
+        const QString log = PexoTest::sandboxDir() + QStringLiteral("/strace.log");
+        QFile::remove(log);
+        QProcess tool;
+        tool.start(QStringLiteral("strace"),
+                   {QStringLiteral("-f"),
+                    QStringLiteral("-o"),
+                    log,
+                    QStringLiteral("-e"),
+                    QStringLiteral("trace=openat"),
+                    QStringLiteral("-P"),
+                    lock,
+                    QStringLiteral("-e"),
+                    QStringLiteral("inject=openat:delay_enter=2000000:when=1"),
+                    QStringLiteral("pexo-set-theme"),
+                    QStringLiteral("UlvarTornelDark")});
+        const QDeadlineTimer deadline(PexoTest::patienceMs);
+        while (!PexoTest::readFile(log).contains(QFile::encodeName(lock)) && !deadline.hasExpired() && !tool.waitForFinished(10)) { }
+        QLockFile other(lock);
+        QVERIFY(other.tryLock(0));
+        QTest::qWait(2500);
+        QCOMPARE(tool.state(), QProcess::Running);
+        other.unlock();
+        QVERIFY(PexoTest::waitForExit(tool));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(recorded(QStringLiteral("CurrentTheme")), QStringLiteral("UlvarTornelDark"));
+        const QByteArray traced = PexoTest::readFile(log);
+        QVERIFY2(traced.contains("O_EXCL|O_CLOEXEC, 0666) = -1 EEXIST (File exists) (DELAYED)"), traced.constData());
     }
 
     // Helper programs that hang hold a page's save up no longer than the
