@@ -18,7 +18,6 @@
 #include <QDataStream>
 #include <QFileInfo>
 #include <QMetaEnum>
-#include <QVector>
 
 #include <optional>
 
@@ -90,21 +89,12 @@ std::optional<QByteArray> readNote()
     return LocalFile::read(AppliedTheme::path(), LocalFile::Kind::Settings);
 }
 
-QVector<IThemePart *> partsOf(const Theme &theme)
-{
-    return {theme.colorsThemePart().get(),
-            theme.cursorThemePart().get(),
-            theme.iconThemePart().get(),
-            theme.soundsThemePart().get(),
-            theme.wallpaperThemePart().get()};
-}
-
 // The live values themselves, on one line.
 QByteArray valuesOf(const Theme &live)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    for (const IThemePart *part : partsOf(live)) {
+    for (const IThemePart *part : live.parts()) {
         out << ValueChanges::values(*part);
     }
     return bytes.toBase64();
@@ -156,7 +146,7 @@ bool AppliedTheme::takeOwnChanges(Theme &theme, const Theme &live)
     // The live values as noted.
     Theme noted(std::make_shared<CurrentSettingsProvider>());
     QDataStream in(QByteArray::fromBase64(lines.at(4)));
-    for (IThemePart *part : partsOf(noted)) {
+    for (IThemePart *part : noted.parts()) {
         QVariantList values;
         in >> values;
         const QVariantList now = ValueChanges::values(*part);

@@ -24,10 +24,14 @@ class Theme;
 
 namespace AppliedTheme {
 // Notes that applying the theme id, whose values (read) are stored, gave
-// the live values (read). A note that could not be written is noted in the
-// open FailedWrites collections, so that the change stays unfinished and
-// the next sync applies the theme again; the message says why. Empty when
-// written.
+// the live values (read). The stored values are those that this change
+// read and applied, or wrote, as a read gives them: never what another
+// writer put into the theme since, which the live settings did not take,
+// so that the next sync takes the theme as stored then, or keeps the live
+// settings as a theme of their own. A note that could not be written is
+// noted in the open FailedWrites collections, so that the change stays
+// unfinished and the next sync applies the theme again; the message says
+// why. Empty when written.
 QString note(const QString &id, const Theme &stored, const Theme &live);
 // Whether the live values are those that applying the theme, as it is
 // stored now, gave.

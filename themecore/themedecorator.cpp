@@ -14,6 +14,7 @@
 #include <currentsettingsprovider.h>
 #include <failedwrites.h>
 #include <localfile.h>
+#include <pinnedfile.h>
 #include <processwait.h>
 #include <sessionlock.h>
 #include <settingsreplace.h>
@@ -157,6 +158,10 @@ void ThemeDecorator::apply()
     if (!takeFilesAsTheyAre(controller, installed)) {
         return;
     }
+    // The theme as read there: its writes below change what differs from
+    // it, and what it reads back is what they wrote, whatever another
+    // session (with a lock of its own) writes into it meanwhile.
+    const PinnedFile pinned(stored);
     const std::shared_ptr<Theme> live = controller->systemTheme();
     current->copyFrom(live);
     // What the theme held, put back when the live settings could not take
@@ -194,7 +199,9 @@ void ThemeDecorator::apply()
             return;
         }
     }
-    // What the theme reads back, which the master file may fix otherwise.
+    // What the theme reads back of what was written here, which the master
+    // file may fix otherwise: never another writer's values, which the live
+    // settings did not take.
     current->read();
     if (const QString message = AppliedTheme::note(controller->currentThemeId(), *current, *applied); !message.isEmpty()) {
         Q_EMIT controller->error(message);

@@ -168,6 +168,11 @@ std::shared_ptr<SoundsThemePart> Theme::soundsThemePart() const
     return d->sounds;
 }
 
+QVector<IThemePart *> Theme::parts() const
+{
+    return d->parts();
+}
+
 void Theme::apply()
 {
     const ISettingsProvider *p = d->provider.get();
@@ -225,8 +230,8 @@ void Theme::copyFrom(const std::shared_ptr<Theme> &other)
     if (!other) {
         return;
     }
-    const auto mine = d->parts();
-    const auto theirs = other->d->parts();
+    const auto mine = parts();
+    const auto theirs = other->parts();
     for (int i = 0; i < mine.size(); ++i) {
         mine.at(i)->copyFrom(theirs.at(i));
     }

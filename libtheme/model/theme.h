@@ -6,6 +6,7 @@
 #include <KSharedConfig>
 
 #include <QObject>
+#include <QVector>
 
 #include <memory>
 
@@ -13,6 +14,7 @@ class ColorsThemePart;
 class CursorThemePart;
 class IconThemePart;
 class ISettingsProvider;
+class IThemePart;
 class SoundsThemePart;
 class ThemePrivate;
 class WallpaperThemePart;
@@ -45,6 +47,9 @@ public:
     std::shared_ptr<WallpaperThemePart> wallpaperThemePart() const;
     std::shared_ptr<IconThemePart> iconThemePart() const;
     std::shared_ptr<SoundsThemePart> soundsThemePart() const;
+    // The five parts, in the order of apply() and copyFrom(): whatever goes
+    // through a theme's values part by part takes them from here.
+    QVector<IThemePart *> parts() const;
 
     // Applies all five parts, then syncs the settings once; error() names
     // the files that could not be written.

@@ -1,20 +1,8 @@
 #include "valuechanges.h"
-#include "colorsthemepart.h"
-#include "cursorthemepart.h"
-#include "iconthemepart.h"
 #include "ithemepart.h"
-#include "soundsthemepart.h"
 #include "theme.h"
-#include "wallpaperthemepart.h"
 
 #include <QMetaProperty>
-
-namespace {
-void carryPart(const IThemePart &before, const IThemePart &edited, IThemePart &target)
-{
-    ValueChanges::carry(ValueChanges::values(before), ValueChanges::values(edited), target);
-}
-} // namespace
 
 QVariantList ValueChanges::values(const IThemePart &part)
 {
@@ -40,9 +28,10 @@ void ValueChanges::carry(const QVariantList &before, const QVariantList &edited,
 
 void ValueChanges::carry(const Theme &before, const Theme &edited, Theme &target)
 {
-    carryPart(*before.colorsThemePart(), *edited.colorsThemePart(), *target.colorsThemePart());
-    carryPart(*before.cursorThemePart(), *edited.cursorThemePart(), *target.cursorThemePart());
-    carryPart(*before.iconThemePart(), *edited.iconThemePart(), *target.iconThemePart());
-    carryPart(*before.soundsThemePart(), *edited.soundsThemePart(), *target.soundsThemePart());
-    carryPart(*before.wallpaperThemePart(), *edited.wallpaperThemePart(), *target.wallpaperThemePart());
+    const auto befores = before.parts();
+    const auto edits = edited.parts();
+    const auto targets = target.parts();
+    for (int i = 0; i < targets.size(); ++i) {
+        carry(values(*befores.at(i)), values(*edits.at(i)), *targets.at(i));
+    }
 }

@@ -4,6 +4,7 @@
 #include "deferredsync.h"
 #include "failedwrites.h"
 #include "localfile.h"
+#include "pinnedfile.h"
 #include "themedefaults.h"
 #include "utils.h"
 
@@ -74,11 +75,12 @@ std::shared_ptr<KConfig> openShared(const QString &path)
 }
 
 // Reads the shared configuration of the path again when its file changed
-// since, once a round; one holding writes not yet flushed keeps them.
+// since, once a round; one holding writes not yet flushed keeps them, and
+// so does one whose file is pinned.
 void lookAtFile(const QString &path, KConfig &config)
 {
     const auto known = openFiles.find(path);
-    if (known == openFiles.end() || known->looked == lookRound || known->config.lock().get() != &config) {
+    if (known == openFiles.end() || known->looked == lookRound || known->config.lock().get() != &config || PinnedFile::isPinned(path)) {
         return;
     }
     known->looked = lookRound;

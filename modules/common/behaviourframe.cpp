@@ -10,11 +10,9 @@
 #include <screensaverthemepart.h>
 #include <sessionlock.h>
 #include <sizesthemepart.h>
+#include <takenvalues.h>
 #include <taskbarthemepart.h>
-#include <valuechanges.h>
 #include <wmthemepart.h>
-
-#include <QSignalBlocker>
 
 namespace {
 using PartGetter = IThemePart *(*)(const Personalization *);
@@ -82,7 +80,7 @@ public:
     PartEntry own;
     // The own part's values as last read or saved: what differs from them
     // is the page's edit.
-    QVariantList taken;
+    TakenValues taken;
 };
 
 BehaviourFrame::BehaviourFrame(QObject *module, OwnPart ownPart)
@@ -141,7 +139,7 @@ std::shared_ptr<EffectsThemePart> BehaviourFrame::part<EffectsThemePart>() const
 void BehaviourFrame::load()
 {
     d->personalization->read();
-    d->taken = ValueChanges::values(*d->ownPart());
+    d->taken.take(QVector<IThemePart *>{d->ownPart()});
 }
 
 bool BehaviourFrame::save()
@@ -170,15 +168,12 @@ bool BehaviourFrame::saveHeld()
     // on it: a value that another program changed meanwhile is not written
     // back. The page hears nothing of the values read.
     IThemePart *part = d->ownPart();
-    const QVariantList edited = ValueChanges::values(*part);
     // A page that never loaded has nothing to make again.
     if (!d->taken.isEmpty()) {
-        const QSignalBlocker still(part);
-        KConfigStorage::readFilesAgain();
-        part->read(d->readHelper());
-        const QVariantList read = ValueChanges::values(*part);
-        ValueChanges::carry(d->taken, edited, *part);
-        d->taken = read;
+        d->taken.redo(QVector<IThemePart *>{part}, [this, part] {
+            KConfigStorage::readFilesAgain();
+            part->read(d->readHelper());
+        });
     }
     const FailedWrites failed;
     part->apply((d->provider.get()->*d->own.applyHelper)());
@@ -187,7 +182,7 @@ bool BehaviourFrame::saveHeld()
         Q_EMIT d->personalization->error(failed.message());
         return false;
     }
-    d->taken = ValueChanges::values(*part);
+    d->taken.take(QVector<IThemePart *>{part});
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <personalization.h>
 #include <sessionlock.h>
 #include <settingsreplace.h>
+#include <takenvalues.h>
 #include <themedefaults.h>
 #include <utils.h>
 
@@ -65,6 +66,33 @@ QVariant wmValueToStore(int index, int value)
 {
     return index == WindowMapStyleIndex ? QVariant(WindowMapStyle::toString(static_cast<WindowMapStyle::Value>(value))) : QVariant(value);
 }
+
+// The page's own values in one list: the window manager's, then the
+// interface effects.
+template<typename WmValues>
+QVariantList ownValues(const WmValues &wm, const GuiEffectsList &effects)
+{
+    QVariantList values;
+    for (const int value : wm) {
+        values << value;
+    }
+    return values << effects.enabled << int(effects.menu) << int(effects.combo) << int(effects.tooltip) << int(effects.toolBox);
+}
+
+// The interface effects of such a list, after the window manager's values.
+GuiEffectsList effectsAt(const QVariantList &values, int first)
+{
+    const auto effect = [&values, first](int index) {
+        return static_cast<UiEffect::Value>(values.at(first + index).toInt());
+    };
+    GuiEffectsList effects;
+    effects.enabled = values.at(first).toBool();
+    effects.menu = effect(1);
+    effects.combo = effect(2);
+    effects.tooltip = effect(3);
+    effects.toolBox = effect(4);
+    return effects;
+}
 } // namespace
 
 Module::Module(QObject *parent, const KPluginMetaData &data, const QVariantList &args)
@@ -74,7 +102,7 @@ Module::Module(QObject *parent, const KPluginMetaData &data, const QVariantList 
     for (int i = 0; i < wmValueCount; ++i) {
         wmValues[i] = wmValueFromText(i, wmKeys[i].entry.defaultValue);
     }
-    takenWmValues = wmValues;
+    taken.take(ownValues(wmValues, uiEffects));
 
     registerProperty(QStringLiteral("preview"), ThemeDefaults::ThumbSize.key);
     registerProperty(QStringLiteral("effectsEnabled"), ThemeDefaults::UseComposite.key);
@@ -406,8 +434,7 @@ void Module::load()
         setWmValue(i, storedWmValue(i));
     }
     setUiEffects(GuiEffectsList::stored());
-    takenWmValues = wmValues;
-    takenUiEffects = uiEffects;
+    taken.take(ownValues(wmValues, uiEffects));
 }
 
 void Module::save()
@@ -433,23 +460,15 @@ void Module::save()
     // changed since it read them: a value that another program changed
     // meanwhile is not written back.
     KConfigStorage::readFilesAgain();
+    std::array<int, wmValueCount> stored;
     for (int i = 0; i < wmValueCount; ++i) {
-        if (wmValues[i] == takenWmValues[i]) {
-            setWmValue(i, storedWmValue(i));
-        }
+        stored[i] = storedWmValue(i);
     }
-    GuiEffectsList effects = GuiEffectsList::stored();
-    const auto take = [](auto &field, const auto &edited, const auto &taken) {
-        if (edited != taken) {
-            field = edited;
-        }
-    };
-    take(effects.enabled, uiEffects.enabled, takenUiEffects.enabled);
-    take(effects.menu, uiEffects.menu, takenUiEffects.menu);
-    take(effects.combo, uiEffects.combo, takenUiEffects.combo);
-    take(effects.tooltip, uiEffects.tooltip, takenUiEffects.tooltip);
-    take(effects.toolBox, uiEffects.toolBox, takenUiEffects.toolBox);
-    setUiEffects(effects);
+    const QVariantList values = taken.redo(ownValues(wmValues, uiEffects), ownValues(stored, GuiEffectsList::stored()));
+    for (int i = 0; i < wmValueCount; ++i) {
+        setWmValue(i, values.at(i).toInt());
+    }
+    setUiEffects(effectsAt(values, wmValueCount));
     IThemeSettings *settings = frame.settings();
     const FailedWrites failed;
     for (int i = 0; i < wmValueCount; ++i) {
@@ -463,8 +482,7 @@ void Module::save()
     uiEffects.store();
     Utils::updateQtSettingsStamp();
     if (failed.files().isEmpty()) {
-        takenWmValues = wmValues;
-        takenUiEffects = uiEffects;
+        taken.take(ownValues(wmValues, uiEffects));
     }
     // One message a save: the frame has told of its own.
     if (partSaved && !failed.files().isEmpty()) {

@@ -6,6 +6,7 @@
 #include "windowmapstyle.h"
 
 #include <behaviourframe.h>
+#include <takenvalues.h>
 #include <themedecorator.h>
 
 #include <KQuickAddons/ConfigModule>
@@ -159,9 +160,9 @@ private:
     BehaviourFrame frame;
     std::array<int, wmValueCount> wmValues;
     GuiEffectsList uiEffects;
-    // The values as last read or saved: what differs from them is the page's edit.
-    std::array<int, wmValueCount> takenWmValues;
-    GuiEffectsList takenUiEffects;
+    // The window manager's values and the interface effects as last read
+    // or saved: what differs from them is the page's edit.
+    TakenValues taken;
 };
 
 #endif

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -987,6 +988,15 @@ private Q_SLOTS:
         // B's switch that could not write a file recorded its theme; A recorded another since.
         QTest::newRow("B's switch unfinished, A switches since")
             << words("A:light B:fail A:light B:sync") << QStringLiteral("UlvarTornelLight") << QByteArray() << true;
+        // B, with a runtime directory of its own, saves a page while A's save
+        // is stopped after its write of the theme: B's value, written last,
+        // is the theme's, and each session takes the theme as it is stored.
+        QTest::newRow("both save the wallpaper at once")
+            << words("A:mine B:mine A:page~B:page B:sync") << QStringLiteral("Mine") << QByteArray("WallPaper=#555555") << true;
+        // A's colour page writes the theme again with the accent that the
+        // scheme brought: B's wallpaper, written in between, stays.
+        QTest::newRow("A saves the accent while B saves the wallpaper")
+            << words("A:mine B:mine A:accent~B:page B:sync") << QStringLiteral("Mine") << QByteArray("WallPaper=#555555") << true;
     }
 
     void twoSessions()
@@ -1004,10 +1014,57 @@ private Q_SLOTS:
         const QMap<QString, QString> themes{{QStringLiteral("light"), QStringLiteral("UlvarTornelLight")},
                                             {QStringLiteral("dark"), QStringLiteral("UlvarTornelDark")},
                                             {QStringLiteral("mine"), QStringLiteral("Mine")}};
+        // The pages that a step saves: A's wallpaper is #444444, B's #555555.
+        const auto pageOf = [](const QString &what, const QStringList &session) {
+            QString module = QStringLiteral("kcm_pexo_color");
+            QString value = QStringLiteral("currentColorScheme=") + darkScheme;
+            if (what == QLatin1String("accent")) {
+                value = QStringLiteral("accentColor=#a0b0c0");
+            } else if (what == QLatin1String("page")) {
+                module = QStringLiteral("kcm_pexo_wallpaper");
+                value = session.isEmpty() ? QStringLiteral("wallpaper=#444444") : QStringLiteral("wallpaper=#555555");
+            }
+            return session + QStringList{QStringLiteral("ulvar-systemsettings"), module, QStringLiteral("--set"), value, QStringLiteral("--save")};
+        };
         for (const QString &step : std::as_const(steps)) {
             const QString what = step.mid(2);
             const QStringList session = step.startsWith(QLatin1Char('B')) ? QStringList{otherSession} : QStringList();
-            if (themes.contains(what)) {
+            if (step.contains(QLatin1Char('~'))) {
+                // A's page, stopped by the first program it starts (after
+                // its write of the theme), while B's runs to its end.
+                const QString stopped = PexoTest::sandboxDir() + QStringLiteral("/stopped");
+                PexoTest::removePath(stopped);
+                QVERIFY(PexoTest::writeFile(QStringLiteral("/usr/bin/killall"),
+                                            "#!/bin/sh\n[ -n \"$PEXO_TEST_STOP\" ] && mkdir \"$PEXO_TEST_STOP\" 2>/dev/null && kill -STOP $PPID\nexit 0\n"));
+                QVERIFY(QFile::setPermissions(QStringLiteral("/usr/bin/killall"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+                QProcess first;
+                first.start(QStringLiteral("env"),
+                            QStringList{QStringLiteral("PEXO_TEST_STOP=") + stopped} + pageOf(step.section(QLatin1Char('~'), 0, 0).mid(2), {}));
+                const auto isStopped = [&first] {
+                    const QByteArray stat = PexoTest::readFile(QStringLiteral("/proc/%1/stat").arg(first.processId()));
+                    return stat.mid(stat.lastIndexOf(')') + 2, 1) == "T";
+                };
+                const QDeadlineTimer started(PexoTest::patienceMs);
+                while (!(QFileInfo::exists(stopped) && isStopped()) && !started.hasExpired() && !first.waitForFinished(10)) { }
+                const bool wasStopped = first.state() != QProcess::NotRunning && isStopped();
+                int second = -1;
+                if (wasStopped) {
+                    // B's session lock is not A's.
+                    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")) + QStringLiteral("/other");
+                    QDir().mkpath(runtime);
+                    second = run(QStringLiteral("env"),
+                                 QStringList{QStringLiteral("XDG_RUNTIME_DIR=") + runtime} + pageOf(step.section(QLatin1Char('~'), 1).mid(2), {otherSession}))
+                                 .exitCode;
+                    ::kill(pid_t(first.processId()), SIGCONT);
+                }
+                const bool ended = first.state() == QProcess::NotRunning || PexoTest::waitForExit(first);
+                QVERIFY(PexoTest::installCommandRecorder(QStringLiteral("/usr/bin/killall")));
+                QVERIFY(wasStopped);
+                QVERIFY(ended);
+                // The colour page reports that the scheme did not keep its accent.
+                QCOMPARE(first.exitCode(), step.startsWith(QLatin1String("A:accent")) ? 1 : 0);
+                QCOMPARE(second, 0);
+            } else if (themes.contains(what)) {
                 QCOMPARE(run(QStringLiteral("env"), session + QStringList{QStringLiteral("pexo-set-theme"), themes.value(what)}).exitCode, 0);
             } else if (what == QLatin1String("edit")) {
                 const QByteArray own = PexoTest::readFile(home(live));
@@ -1015,24 +1072,12 @@ private Q_SLOTS:
                 QVERIFY(PexoTest::writeFile(home(live), QByteArray(own).replace(lightWallpaper, "WallPaper=#333333")));
             } else if (what == QLatin1String("icons")) {
                 QVERIFY(PexoTest::writeFile(home(live), PexoTest::readFile(home(live)).replace("\nIconTheme=", "\nIconTheme=my-icons\nOld=")));
-            } else if (what == QLatin1String("colors")) {
-                const QStringList page{QStringLiteral("ulvar-systemsettings"),
-                                       QStringLiteral("kcm_pexo_color"),
-                                       QStringLiteral("--set"),
-                                       QStringLiteral("currentColorScheme=") + darkScheme,
-                                       QStringLiteral("--save")};
-                QCOMPARE(run(QStringLiteral("env"), session + page).exitCode, 0);
+            } else if (what == QLatin1String("colors") || what == QLatin1String("page")) {
+                QCOMPARE(run(QStringLiteral("env"), pageOf(what, session)).exitCode, 0);
             } else if (what == QLatin1String("scheme")) {
                 QVERIFY(PexoTest::writeFile(home(palette), PexoTest::readFile(home(palette)).replace("UlvarLight.colors", "UlvarDark.colors")));
             } else if (what == QLatin1String("unnote")) {
                 QVERIFY(QFile::remove(sessionDir + QStringLiteral(".theme-applied")));
-            } else if (what == QLatin1String("page")) {
-                const QStringList page{QStringLiteral("ulvar-systemsettings"),
-                                       QStringLiteral("kcm_pexo_wallpaper"),
-                                       QStringLiteral("--set"),
-                                       QStringLiteral("wallpaper=#444444"),
-                                       QStringLiteral("--save")};
-                QCOMPARE(run(QStringLiteral("env"), session + page).exitCode, 0);
             } else if (what == QLatin1String("cut")) {
                 // Killed by the first program it starts, half way.
                 QVERIFY(PexoTest::writeFile(QStringLiteral("/usr/bin/killall"), "#!/bin/sh\nkill -9 $PPID\n"));
@@ -1072,8 +1117,8 @@ private Q_SLOTS:
         for (const QString &theme : QDir(home(userThemes)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             QVERIFY(!PexoTest::readFile(home(userThemes + QLatin1Char('/') + theme + QStringLiteral("/theme/themerc"))).contains("Admin"));
         }
-        if (steps.contains(QStringLiteral("B:page"))) {
-            QVERIFY(PexoTest::readFile(mine).contains("WallPaper=#444444"));
+        if (steps.join(QLatin1Char(' ')).contains(QStringLiteral("B:page"))) {
+            QVERIFY(PexoTest::readFile(mine).contains("WallPaper=#555555"));
         }
     }
 
