@@ -205,7 +205,8 @@ std::optional<Raster> raster(QIODevice *device, const QByteArray &format, const 
     if (format == "webp") {
         picture.webp = std::make_unique<WebpImage>(device);
         if (!picture.webp->isValid()) {
-            qCWarning(LOCAL_IMAGE_LOG) << "Not decoded: a WebP that libwebp does not take, or of more chunks than real pictures hold:" << name;
+            qCWarning(LOCAL_IMAGE_LOG) << "Not decoded: a WebP that libwebp does not take, of more chunks than real pictures hold, or cut short while read:"
+                                       << name;
             return std::nullopt;
         }
         picture.size = picture.webp->canvasSize();

@@ -1,5 +1,6 @@
 #include "webpimage.h"
 
+#include "guardedmapping.h"
 #include "localfile.h"
 
 #include <QBuffer>
@@ -93,14 +94,14 @@ class WebpImagePrivate
 public:
     ~WebpImagePrivate();
 
-    void map(QFile *file);
+    void map(QFile *file, bool guardedOnly);
     void copy(QIODevice *device);
     void take();
+    bool isIntact() const;
 
-    // The file whose mapping the bytes are, and the copy of a device's bytes.
-    QFile *mapped = nullptr;
-    uchar *address = nullptr;
+    // The copy of a device's bytes, and the mapping the bytes are of.
     std::unique_ptr<QFile> copied;
+    std::unique_ptr<GuardedMapping> mapping;
     // A buffer's bytes.
     QByteArray bytes;
     const uchar *data = nullptr;
@@ -115,19 +116,15 @@ public:
 WebpImagePrivate::~WebpImagePrivate()
 {
     WebPDemuxDelete(demuxer);
-    if (mapped && address) {
-        mapped->unmap(address);
-    }
 }
 
-void WebpImagePrivate::map(QFile *file)
+void WebpImagePrivate::map(QFile *file, bool guardedOnly)
 {
-    const qint64 length = file->size();
-    address = length > 0 ? file->map(0, length) : nullptr;
-    if (address) {
-        mapped = file;
-        data = address;
-        size = length;
+    auto mapped = std::make_unique<GuardedMapping>(file);
+    if (mapped->data() && (mapped->isGuarded() || !guardedOnly)) {
+        data = mapped->data();
+        size = mapped->size();
+        mapping = std::move(mapped);
     }
 }
 
@@ -149,7 +146,8 @@ void WebpImagePrivate::copy(QIODevice *device)
     if (!copied->flush()) {
         return;
     }
-    map(copied.get());
+    // A file of the process's own, which no other program cuts shorter.
+    map(copied.get(), false);
 }
 
 void WebpImagePrivate::take()
@@ -169,6 +167,11 @@ void WebpImagePrivate::take()
     valid = true;
 }
 
+bool WebpImagePrivate::isIntact() const
+{
+    return !mapping || mapping->isIntact();
+}
+
 WebpImage::WebpImage(QIODevice *device)
     : d(new WebpImagePrivate)
 {
@@ -177,7 +180,9 @@ WebpImage::WebpImage(QIODevice *device)
         d->data = reinterpret_cast<const uchar *>(d->bytes.constData());
         d->size = d->bytes.size();
     } else if (auto *file = qobject_cast<QFile *>(device)) {
-        d->map(file);
+        // Unguarded, a file that another program cuts shorter would end
+        // the process: without a guard free, it is copied.
+        d->map(file, true);
     }
     // A file that says it is empty, as those of /proc do, is read as any device.
     if (!d->data && device) {
@@ -190,27 +195,27 @@ WebpImage::~WebpImage() = default;
 
 bool WebpImage::isValid() const
 {
-    return d->valid;
+    return d->valid && d->isIntact();
 }
 
 QSize WebpImage::canvasSize() const
 {
-    return d->valid ? QSize(int(WebPDemuxGetI(d->demuxer, WEBP_FF_CANVAS_WIDTH)), int(WebPDemuxGetI(d->demuxer, WEBP_FF_CANVAS_HEIGHT))) : QSize();
+    return isValid() ? QSize(int(WebPDemuxGetI(d->demuxer, WEBP_FF_CANVAS_WIDTH)), int(WebPDemuxGetI(d->demuxer, WEBP_FF_CANVAS_HEIGHT))) : QSize();
 }
 
 QRect WebpImage::frameRect() const
 {
-    return d->valid ? QRect(d->frame.x_offset, d->frame.y_offset, d->frame.width, d->frame.height) : QRect();
+    return isValid() ? QRect(d->frame.x_offset, d->frame.y_offset, d->frame.width, d->frame.height) : QRect();
 }
 
 bool WebpImage::isStill() const
 {
-    return d->valid && WebPDemuxGetI(d->demuxer, WEBP_FF_FRAME_COUNT) == 1 && !(WebPDemuxGetI(d->demuxer, WEBP_FF_FORMAT_FLAGS) & ANIMATION_FLAG);
+    return isValid() && WebPDemuxGetI(d->demuxer, WEBP_FF_FRAME_COUNT) == 1 && !(WebPDemuxGetI(d->demuxer, WEBP_FF_FORMAT_FLAGS) & ANIMATION_FLAG);
 }
 
 QImage WebpImage::firstFrame() const
 {
-    if (!d->valid) {
+    if (!isValid()) {
         return QImage();
     }
     QImage image(d->frame.width, d->frame.height, d->alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -222,7 +227,7 @@ QImage WebpImage::firstFrame() const
 #else
     const auto decode = WebPDecodeARGBInto;
 #endif
-    if (!decode(d->frame.fragment.bytes, d->frame.fragment.size, image.bits(), size_t(image.sizeInBytes()), image.bytesPerLine())) {
+    if (!decode(d->frame.fragment.bytes, d->frame.fragment.size, image.bits(), size_t(image.sizeInBytes()), image.bytesPerLine()) || !d->isIntact()) {
         return QImage();
     }
     return image;

@@ -7,6 +7,7 @@
     before the first frame, or more chunks in all, than real pictures hold.
     A file is mapped, not read into memory: its pages are read as libwebp
     reaches them, and of an animation no frame after the first is decoded.
+    One that another program cuts shorter meanwhile is refused.
 */
 #ifndef WEBPIMAGE_H
 #define WEBPIMAGE_H
@@ -38,16 +39,16 @@ public:
     static constexpr int maxChunks = 100000;
 
     // The WebP on the device, open for reading at its start. A file is
-    // mapped (it must outlive this; one cut shorter meanwhile by another
-    // program would end the process), a buffer's bytes are used as they are;
-    // the bytes of any other device (an archive's entry) are copied to an
-    // unnamed temporary file, which is mapped: no more than an image file
-    // may hold.
+    // mapped, guarded (it must outlive this), a buffer's bytes are used as
+    // they are; the bytes of any other device (an archive's entry), or of a
+    // file when no guard is free, are copied to an unnamed temporary file,
+    // which is mapped: no more than an image file may hold.
     explicit WebpImage(QIODevice *device);
     ~WebpImage();
 
-    // True when libwebp takes the whole file and its first frame, and the
-    // walk over its chunks finds it within the bounds above.
+    // True when libwebp takes the whole file and its first frame, the
+    // walk over its chunks finds it within the bounds above, and no page of
+    // it was found cut off.
     bool isValid() const;
 
     // The canvas; invalid when the WebP is not valid.
@@ -62,7 +63,8 @@ public:
 
     // The first frame as libwebp's decoder draws it, of frameRect()'s size:
     // with alpha when the file's header says it has alpha, else opaque. Null
-    // when the WebP is not valid or its frame cannot be decoded.
+    // when the WebP is not valid or its frame cannot be decoded, or the file
+    // was found cut shorter while it was decoded.
     QImage firstFrame() const;
 
 private:

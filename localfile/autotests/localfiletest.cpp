@@ -1,5 +1,6 @@
 // The reader of local files and images named by settings, themes and pages.
 
+#include "guardedmapping.h"
 #include "localfile.h"
 #include "localimage.h"
 #include "svgdrawing.h"
@@ -10,6 +11,7 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,12 +19,20 @@
 #include <QMap>
 #include <QPainter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QtEndian>
 
+#include <atomic>
 #include <csignal>
+#include <memory>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -539,6 +549,79 @@ private Q_SLOTS:
         if (covered) {
             QCOMPARE(shown, QImage(path));
         }
+    }
+
+    // A WebP file that another program cuts shorter while it is read (a
+    // copy over it, a download rewriting it) is refused, on whatever thread
+    // it is read; a fault on any other mapping ends the process as before.
+    void webpCutShortIsRefused()
+    {
+        // Noise, losslessly: a still of a few hundred pages.
+        QImage noise(512, 512, QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < noise.height(); ++y) {
+            random.fillRange(reinterpret_cast<quint32 *>(noise.scanLine(y)), noise.width());
+        }
+        QBuffer encoded;
+        QVERIFY(encoded.open(QIODevice::WriteOnly) && noise.save(&encoded, "WEBP", 100));
+        const QString path = write(QStringLiteral("cut.webp"), encoded.data());
+        const QImage whole = LocalImage::read(path);
+        QCOMPARE(whole.size(), noise.size());
+
+        // Of those taken before the file was cut, each mapped as long as a
+        // guard is free, the next one copied: only the copy is decoded.
+        std::vector<std::unique_ptr<QFile>> files;
+        std::vector<std::unique_ptr<WebpImage>> taken;
+        for (int i = 0; i <= GuardedMapping::maxGuarded; ++i) {
+            files.push_back(std::make_unique<QFile>(path));
+            QVERIFY(files.back()->open(QIODevice::ReadOnly));
+            taken.push_back(std::make_unique<WebpImage>(files.back().get()));
+            QVERIFY(taken.back()->isValid());
+        }
+        QVERIFY(::truncate(QFile::encodeName(path).constData(), encoded.size() / 2) == 0);
+        QVERIFY(taken.front()->firstFrame().isNull() && !taken.front()->isValid());
+        QImage pooled = whole;
+        QThreadPool pool;
+        pool.start([&] {
+            pooled = taken[1]->firstFrame();
+        });
+        QVERIFY(pool.waitForDone(PexoTest::patienceMs));
+        QVERIFY(pooled.isNull() && !taken[1]->isValid());
+        QCOMPARE(taken.back()->firstFrame(), whole);
+        taken.clear();
+
+        // Read on the thread pool while the file is written again and again
+        // in place: each read is the picture or refused.
+        std::atomic<int> reads = 0;
+        std::atomic<int> refused = 0;
+        std::atomic<bool> wrong = false;
+        std::atomic<bool> stop = false;
+        pool.start([&] {
+            for (; !stop; ++reads) {
+                const QImage shown = LocalImage::read(path);
+                refused += shown.isNull();
+                wrong = wrong || (!shown.isNull() && shown != whole);
+            }
+        });
+        bool written = true;
+        const QDeadlineTimer patience(PexoTest::patienceMs);
+        while (reads < 50 && written && !patience.hasExpired()) {
+            written = PexoTest::writeFile(path, encoded.data());
+            QThread::msleep(2);
+        }
+        stop = true;
+        QVERIFY(pool.waitForDone(PexoTest::patienceMs));
+        qInfo() << refused << "of" << reads << "reads refused";
+        QVERIFY(written && reads >= 50 && !wrong);
+
+        // Another program, with the handler in place, reads a page beyond
+        // the end of a mapping of its own.
+        QProcess faulting;
+        faulting.start(QStringLiteral("cutmapping"), {path});
+        QVERIFY(PexoTest::waitForExit(faulting));
+        QCOMPARE(faulting.readAllStandardOutput(), QByteArray("refused\n"));
+        QCOMPARE(faulting.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(faulting.exitCode(), SIGBUS);
     }
 };
 
