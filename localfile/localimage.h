@@ -3,23 +3,19 @@
     in bounded memory. The file is opened through LocalFile and its format
     told from its first bytes, never from its name: a drawing is painted here
     (refused as SvgDrawing::load() refuses it, given up when not painted
-    within drawingTimeoutMs); a raster picture is decoded by Qt's reader of
-    that format alone, and only for formats whose header gives the size that
-    decoding allocates (PNG, JPEG, GIF, BMP, WebP, PBM, PGM, PPM, XPM). Of a
-    WebP, its container is read here, once, up to the first frame (a few
-    chunks may come before it, as in real files, or it is refused), and the
-    reader is given that frame's image alone, read from the file as the
-    reader reads it (a still picture that is all its file holds, or little
-    more, as it is): an animation costs its first frame, which is drawn at
-    its place on a canvas no larger than shown. A WebP that libwebp would
-    refuse by its container is none. An image is decoded no larger than the
-    caller can show, scaled while decoding where the format allows it
-    (JPEG). An image of more than maxPixels is not decoded, unless it is a
-    JPEG whose first scan holds every component of a sequential frame (its
-    reader then keeps a few rows of blocks, not the whole image) and an
-    eighth of its size, the most its reader scales down while decoding, is
-    within maxPixels. A JPEG of more than maxJpegScans scans, or one over
-    maxPixels even at an eighth, is no picture at all.
+    within drawingTimeoutMs); a raster picture is decoded only in formats
+    whose header gives the size that decoding allocates (PNG, JPEG, GIF, BMP,
+    WebP, PBM, PGM, PPM, XPM), each by Qt's reader of that format alone but a
+    WebP, which is taken as libwebp takes it and of which libwebp's decoder
+    draws the first frame (WebpImage): an animation costs its first frame,
+    which is drawn at its place on a canvas no larger than shown. An image is
+    decoded no larger than the caller can show, scaled while decoding where
+    the format allows it (JPEG). An image of more than maxPixels is not
+    decoded, unless it is a JPEG whose first scan holds every component of a
+    sequential frame (its reader then keeps a few rows of blocks, not the
+    whole image) and an eighth of its size, the most its reader scales down
+    while decoding, is within maxPixels. A JPEG of more than maxJpegScans
+    scans, or one over maxPixels even at an eighth, is no picture at all.
 */
 #ifndef LOCALIMAGE_H
 #define LOCALIMAGE_H
@@ -44,6 +40,10 @@ constexpr qint64 maxPixels = 32 * 1024 * 1024;
 // coefficients for each. Real progressive JPEGs have about ten.
 constexpr int maxJpegScans = 100;
 
+// Bytes enough for format() to tell every format decoded here, and a
+// drawing after some white space.
+constexpr int headLength = 64;
+
 // How long a drawing may take to read and paint: a preview waits no longer.
 constexpr int drawingTimeoutMs = 5000;
 
@@ -64,20 +64,22 @@ QList<QByteArray> formats();
 
 // The picture's size, read from its header; invalid when the path is not a
 // usable image file or holds no picture: not one of the formats decoded
-// here, a broken header, a drawing SvgDrawing::load() refuses, a JPEG
-// refused for its scans or size. This is the one rule for a picture that
-// a setting or a theme names; one of more than maxPixels is taken, and
-// left out where it would be decoded whole.
+// here, a broken header, a drawing SvgDrawing::load() refuses, a WebP that
+// WebpImage refuses, a JPEG refused for its scans or size. This is the one
+// rule for a picture that a setting or a theme names; one of more than
+// maxPixels is taken, and left out where it would be decoded whole.
 QSize size(const QString &path);
 
 // The same for the picture on the device (open for reading, read from its
-// start), which may be no larger than an image file.
+// start), which may be no larger than an image file: of a file, a buffer, or
+// any other device (a WebP is then copied to an unnamed temporary file).
 QSize size(QIODevice *device);
 
 // The image, scaled down to fit bounds keeping its aspect when it is larger
 // (no bound when bounds is empty); null when the path is not a usable image
-// file, it would take more than maxPixels to decode, or it is a drawing
-// refused or not painted in time. autoTransform applies the file's orientation.
+// file, it would take more than maxPixels to decode, its decoder fails, or it
+// is a drawing refused or not painted in time. autoTransform applies the
+// file's orientation (a WebP is shown as stored, as Qt's reader shows it).
 QImage read(const QString &path, const QSize &bounds = QSize(), bool autoTransform = false);
 
 // The part of the image inside part (in the image's own pixels, cut to the

@@ -277,7 +277,7 @@ bool isLink(const QXmlStreamAttribute &attribute)
 // XPM that holds its header's words is not asked about.
 bool readByItsFormat(const QByteArray &picture)
 {
-    const QByteArray format = LocalImage::format(picture.left(64));
+    const QByteArray format = LocalImage::format(picture.left(LocalImage::headLength));
     if (format == "xpm" && picture.contains("#define")) {
         return false;
     }

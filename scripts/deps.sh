@@ -9,7 +9,7 @@ packages=(
     libkf5declarative-dev libkf5widgetsaddons-dev libkf5guiaddons-dev libkf5archive-dev
     libkf5kcmutils-dev libkf5config-bin
     libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good qt5-image-formats-plugins
-    libconfig-dev libx11-dev libxcursor-dev libsimpleini-dev zlib1g-dev
+    libconfig-dev libx11-dev libxcursor-dev libsimpleini-dev zlib1g-dev libwebp-dev
     xvfb xauth dbus x11-utils x11-xserver-utils psmisc util-linux python3 strace
 )
 

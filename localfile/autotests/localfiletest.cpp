@@ -1,25 +1,41 @@
 // The reader of local files and images named by settings, themes and pages.
 
+#include "guardedmapping.h"
 #include "localfile.h"
 #include "localimage.h"
 #include "svgdrawing.h"
+#include "webpimage.h"
 
 #include <pexotestsupport.h>
 #include <picturetestsupport.h>
 
 #include <QBuffer>
+#include <QColorSpace>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMap>
+#include <QPainter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QtEndian>
 
+#include <atomic>
 #include <csignal>
+#include <memory>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <webp/encode.h>
+#include <webp/mux.h>
 
 class LocalFileTest : public QObject
 {
@@ -41,6 +57,65 @@ private:
         QByteArray size(4, '\0');
         qToLittleEndian<quint32>(quint32(4 + chunks.size()), size.data());
         return "RIFF" + size + "WEBP" + chunks;
+    }
+
+    // A WebP animation made by libwebp's encoder: each image at its point
+    // on a transparent canvas of the size, lossy or lossless.
+    static QByteArray encodedAnimation(const QSize &canvas, const QList<std::pair<QImage, QPoint>> &frames, bool lossless)
+    {
+        WebPAnimEncoderOptions options;
+        WebPConfig config;
+        if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&config)) {
+            return QByteArray();
+        }
+        config.lossless = lossless;
+        const std::unique_ptr<WebPAnimEncoder, void (*)(WebPAnimEncoder *)> encoder(WebPAnimEncoderNew(canvas.width(), canvas.height(), &options),
+                                                                                    WebPAnimEncoderDelete);
+        int timestamp = 0;
+        for (const auto &[image, at] : frames) {
+            QImage shown(canvas, QImage::Format_ARGB32);
+            shown.fill(Qt::transparent);
+            QPainter(&shown).drawImage(at, image);
+            WebPPicture picture;
+            WebPPictureInit(&picture);
+            picture.use_argb = 1;
+            picture.width = canvas.width();
+            picture.height = canvas.height();
+            const bool added =
+                WebPPictureImportBGRA(&picture, shown.constBits(), shown.bytesPerLine()) && WebPAnimEncoderAdd(encoder.get(), &picture, timestamp, &config);
+            WebPPictureFree(&picture);
+            if (!added) {
+                return QByteArray();
+            }
+            timestamp += 100;
+        }
+        WebPData data;
+        WebPDataInit(&data);
+        const bool made = WebPAnimEncoderAdd(encoder.get(), nullptr, timestamp, nullptr) && WebPAnimEncoderAssemble(encoder.get(), &data);
+        const QByteArray bytes = made ? QByteArray(reinterpret_cast<const char *>(data.bytes), int(data.size)) : QByteArray();
+        WebPDataClear(&data);
+        return bytes;
+    }
+
+    // The still WebP with a colour profile, EXIF and XMP data, muxed by libwebp.
+    static QByteArray withMetadata(const QByteArray &still)
+    {
+        const std::unique_ptr<WebPMux, void (*)(WebPMux *)> mux(WebPMuxNew(), WebPMuxDelete);
+        const QByteArray profile = QColorSpace(QColorSpace::SRgb).iccProfile();
+        const QByteArray exif("Exif\0\0II*\0\x08\0\0\0\0\0", 16);
+        const QByteArray xmp("<x:xmpmeta xmlns:x='adobe:ns:meta/'/>");
+        const auto data = [](const QByteArray &bytes) {
+            return WebPData{reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())};
+        };
+        const WebPData image = data(still), icc = data(profile), exifData = data(exif), xmpData = data(xmp);
+        WebPData out;
+        WebPDataInit(&out);
+        const bool made = WebPMuxSetImage(mux.get(), &image, 1) == WEBP_MUX_OK && WebPMuxSetChunk(mux.get(), "ICCP", &icc, 1) == WEBP_MUX_OK &&
+            WebPMuxSetChunk(mux.get(), "EXIF", &exifData, 1) == WEBP_MUX_OK && WebPMuxSetChunk(mux.get(), "XMP ", &xmpData, 1) == WEBP_MUX_OK &&
+            WebPMuxAssemble(mux.get(), &out) == WEBP_MUX_OK;
+        const QByteArray bytes = made ? QByteArray(reinterpret_cast<const char *>(out.bytes), int(out.size)) : QByteArray();
+        WebPDataClear(&out);
+        return bytes;
     }
 
     static QString write(const QString &name, const QByteArray &content)
@@ -348,73 +423,116 @@ private Q_SLOTS:
         QVERIFY2(grown < 100, qPrintable(QString::number(grown)));
     }
 
-    // Of a WebP only the first frame is read and decoded, however many
-    // frames or other chunks follow, and drawn at its place on a canvas no
-    // larger than shown, however large the animation's canvas.
-    void webpCostsItsFirstFrame_data()
+    // A WebP is taken as libwebp takes it. Of one taken only the first frame
+    // is decoded, drawn at its place on a canvas no larger than shown,
+    // however large the canvas; the file is mapped, not read, and the
+    // demuxer indexes no more chunks than real pictures hold.
+    void webpIsTakenAsLibwebpTakesIt_data()
     {
-        QTest::addColumn<QByteArray>("animation");
+        QTest::addColumn<QByteArray>("webp");
         QTest::addColumn<QSize>("canvas");
         QTest::addColumn<QRect>("frame");
+        using PexoTest::Webp::chunk;
         QImage translucent(40, 20, QImage::Format_ARGB32);
         translucent.fill(QColor(255, 0, 0, 200));
         QImage blue(400, 300, QImage::Format_RGB32);
         blue.fill(Qt::blue);
-        const int frames = (16 << 20) / PexoTest::webpAnimation(QSize(64, 64)).size();
-        QTest::newRow("many frames") << PexoTest::webpAnimation(QSize(64, 64), {}, 100, frames) << QSize(64, 64) << QRect(0, 0, 1, 1);
-        QTest::newRow("a canvas of many pixels") << PexoTest::webpAnimation(QSize(4096, 4096)) << QSize(4096, 4096) << QRect(0, 0, 1, 1);
-        QTest::newRow("lossy, with alpha, at a place") << PexoTest::webpAnimation(QSize(400, 300), {{translucent, QPoint(200, 100)}, {blue, QPoint(0, 0)}}, 80)
-                                                       << QSize(400, 300) << QRect(200, 100, 40, 20);
+        QImage square(8, 8, QImage::Format_RGB32);
+        square.fill(Qt::red);
+        QList<std::pair<QImage, QPoint>> moving;
+        for (int i = 0; i < 2000; ++i) {
+            moving.append({square, QPoint(8 + 2 * (i % 20), 8 + 2 * (i / 20 % 20))});
+        }
         QImage red(64, 64, QImage::Format_RGB32);
         red.fill(Qt::red);
         QBuffer still;
         QVERIFY(still.open(QIODevice::WriteOnly) && red.save(&still, "WEBP", 100));
-        QByteArray chunks = still.data() + QByteArray("JUNK\0\0\0\0", 8).repeated(2 << 20);
-        qToLittleEndian<quint32>(quint32(chunks.size() - 8), chunks.data() + 4);
-        QTest::newRow("a still picture, many chunks after it") << chunks << QSize(64, 64) << QRect(0, 0, 64, 64);
-        QByteArray canvas(10, '\0');
-        canvas[0] = 0x20; // a colour profile
-        PexoTest::Webp::put24(canvas, 4, 63);
-        PexoTest::Webp::put24(canvas, 7, 63);
-        QTest::newRow("a still picture, a large colour profile before it")
-            << riff(PexoTest::Webp::chunk("VP8X", canvas) + PexoTest::Webp::chunk("ICCP", QByteArray(4 << 20, '\0')) + still.data().mid(12)) << QSize(64, 64)
-            << QRect(0, 0, 64, 64);
-        // Refused: read no further than a real file holds before its frame.
+        const QByteArray image = still.data().mid(12);
+        const auto extended = [](int flags) {
+            QByteArray header(10, '\0');
+            header[0] = char(flags);
+            PexoTest::Webp::put24(header, 4, 63);
+            PexoTest::Webp::put24(header, 7, 63);
+            return chunk("VP8X", header);
+        };
+        const QByteArray junk("JUNK\0\0\0\0", 8);
+        // An animation's chunks: its header, its parameters and two for each frame.
+        const int frames = (WebpImage::maxChunks - 2) / 2;
         const QByteArray animation = PexoTest::webpAnimation(QSize(64, 64));
-        const int frame = animation.indexOf("ANMF");
+        const int first = animation.indexOf("ANMF");
+
+        QTest::newRow("frames up to the bound") << PexoTest::webpAnimation(QSize(64, 64), {}, 100, frames) << QSize(64, 64) << QRect(0, 0, 1, 1);
+        QTest::newRow("a canvas of many pixels") << PexoTest::webpAnimation(QSize(4096, 4096)) << QSize(4096, 4096) << QRect(0, 0, 1, 1);
+        QTest::newRow("lossy, with alpha, at a place")
+            << encodedAnimation(QSize(400, 300), {{translucent, QPoint(200, 100)}, {blue, QPoint(0, 0)}}, false) << QSize(400, 300) << QRect(200, 100, 40, 20);
+        QTest::newRow("lossless, at a place") << encodedAnimation(QSize(400, 300), {{translucent, QPoint(200, 100)}, {blue, QPoint(0, 0)}}, true)
+                                              << QSize(400, 300) << QRect(200, 100, 40, 20);
+        QTest::newRow("thousands of frames") << encodedAnimation(QSize(64, 64), moving, false) << QSize(64, 64) << QRect(8, 8, 8, 8);
+        // The demuxer stops at a simple file's picture.
+        QTest::newRow("a still picture, many chunks after it") << riff(image + junk.repeated(2 << 20)) << QSize(64, 64) << QRect(0, 0, 64, 64);
+        QTest::newRow("a still picture, a large colour profile before it")
+            << riff(extended(0x20) + chunk("ICCP", QByteArray(4 << 20, '\0')) + image) << QSize(64, 64) << QRect(0, 0, 64, 64);
+        QTest::newRow("a still picture with a colour profile and metadata") << withMetadata(still.data()) << QSize(64, 64) << QRect(0, 0, 64, 64);
+        // libwebp places a frame by its picture's size.
+        QByteArray lies = animation;
+        PexoTest::Webp::put24(lies, first + 8 + 6, 1);
+        QTest::newRow("a frame whose header gives another size") << lies << QSize(64, 64) << QRect(0, 0, 1, 1);
+
+        // Refused: more than real files hold, read no further.
+        QTest::newRow("more frames than the bound") << PexoTest::webpAnimation(QSize(64, 64), {}, 100, frames + 1) << QSize() << QRect();
+        QTest::newRow("an extended still picture, many chunks after it")
+            << riff(extended(0x00) + image + junk.repeated(WebpImage::maxChunks)) << QSize() << QRect();
         QTest::newRow("many chunks before the first frame")
-            << riff(animation.mid(12, frame - 12) + QByteArray("JUNK\0\0\0\0", 8).repeated(2 << 20) + animation.mid(frame)) << QSize() << QRect();
+            << riff(animation.mid(12, first - 12) + junk.repeated(2 << 20) + animation.mid(first)) << QSize() << QRect();
+        // Refused by libwebp.
         QByteArray claims = animation;
         qToLittleEndian<quint32>(0xffffffff, claims.data() + 4);
         QTest::newRow("a container claiming more than the file holds") << claims << QSize() << QRect();
-        QByteArray lies = animation;
-        PexoTest::Webp::put24(lies, frame + 8 + 6, 1);
-        QTest::newRow("a frame whose size is not its header's") << lies << QSize() << QRect();
+        QTest::newRow("a chunk before a simple file's picture") << riff(junk + image) << QSize() << QRect();
+        QTest::newRow("a colour profile first") << riff(chunk("ICCP", QByteArray(16, '\0')) + image) << QSize() << QRect();
+        QTest::newRow("a reserved flag of a still picture") << riff(extended(0x01) + image) << QSize() << QRect();
+        QByteArray reserved = animation;
+        reserved[20] = char(reserved[20] | 0x80);
+        QTest::newRow("a reserved flag of an animation") << reserved << QSize() << QRect();
     }
 
-    void webpCostsItsFirstFrame()
+    void webpIsTakenAsLibwebpTakesIt()
     {
-        QFETCH(QByteArray, animation);
+        QFETCH(QByteArray, webp);
         QFETCH(QSize, canvas);
         QFETCH(QRect, frame);
-        const QString path = write(QStringLiteral("animation.webp"), animation);
+        const QString path = write(QStringLiteral("picture.webp"), webp);
         QVERIFY(PexoTest::resetPeak());
         const qint64 memory = PexoTest::peakMiB();
         const qint64 bytes = bytesRead();
         QCOMPARE(LocalImage::size(path), canvas);
         const QImage shown = LocalImage::read(path, QSize(200, 200));
-        if (!canvas.isValid()) {
-            QVERIFY(shown.isNull());
-            const qint64 read = bytesRead() - bytes;
-            QVERIFY2(read < (1 << 20), qPrintable(QString::number(read)));
-            return;
-        }
         const QRect around = frame.adjusted(-2, -2, 2, 2) & QRect(QPoint(0, 0), canvas);
-        const QImage part = LocalImage::readPart(path, around);
+        const QImage part = canvas.isValid() ? LocalImage::readPart(path, around) : QImage();
         const qint64 grown = PexoTest::peakMiB() - memory;
         const qint64 read = bytesRead() - bytes;
         QVERIFY2(grown < 16, qPrintable(QString::number(grown)));
         QVERIFY2(read < (1 << 20), qPrintable(QString::number(read)));
+        qInfo() << "peak memory grew by" << grown << "MiB";
+        // Wherever a picture is taken: of bytes, and of a device that is
+        // neither, copied to a file that leaves nothing behind.
+        QBuffer buffer(&webp);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QCOMPARE(LocalImage::size(&buffer), canvas);
+        const QString temporary = QDir::homePath() + QStringLiteral("/tmp");
+        QVERIFY(QDir().mkpath(temporary));
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        QProcess stream;
+        stream.start(QStringLiteral("cat"), {path});
+        QVERIFY(stream.waitForFinished(PexoTest::patienceMs));
+        QCOMPARE(LocalImage::size(&stream), canvas);
+        qputenv("TMPDIR", tmpdir);
+        QCOMPARE(QDir(temporary).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        if (!canvas.isValid()) {
+            QVERIFY(shown.isNull() && LocalImage::fromData(webp).isNull());
+            return;
+        }
 
         QCOMPARE(shown.size(), canvas.width() <= 200 && canvas.height() <= 200 ? canvas : canvas.scaled(QSize(200, 200), Qt::KeepAspectRatio));
         QCOMPARE(part.size(), around.size());
@@ -427,6 +545,83 @@ private Q_SLOTS:
             QVERIFY(shown.pixelColor((QPointF(frame.center()) * scale).toPoint()).red() > 200);
             QVERIFY(covered || shown.pixelColor(0, 0).alpha() == 0);
         }
+        // A still picture is what Qt's reader reads.
+        if (covered) {
+            QCOMPARE(shown, QImage(path));
+        }
+    }
+
+    // A WebP file that another program cuts shorter while it is read (a
+    // copy over it, a download rewriting it) is refused, on whatever thread
+    // it is read; a fault on any other mapping ends the process as before.
+    void webpCutShortIsRefused()
+    {
+        // Noise, losslessly: a still of a few hundred pages.
+        QImage noise(512, 512, QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < noise.height(); ++y) {
+            random.fillRange(reinterpret_cast<quint32 *>(noise.scanLine(y)), noise.width());
+        }
+        QBuffer encoded;
+        QVERIFY(encoded.open(QIODevice::WriteOnly) && noise.save(&encoded, "WEBP", 100));
+        const QString path = write(QStringLiteral("cut.webp"), encoded.data());
+        const QImage whole = LocalImage::read(path);
+        QCOMPARE(whole.size(), noise.size());
+
+        // Of those taken before the file was cut, each mapped as long as a
+        // guard is free, the next one copied: only the copy is decoded.
+        std::vector<std::unique_ptr<QFile>> files;
+        std::vector<std::unique_ptr<WebpImage>> taken;
+        for (int i = 0; i <= GuardedMapping::maxGuarded; ++i) {
+            files.push_back(std::make_unique<QFile>(path));
+            QVERIFY(files.back()->open(QIODevice::ReadOnly));
+            taken.push_back(std::make_unique<WebpImage>(files.back().get()));
+            QVERIFY(taken.back()->isValid());
+        }
+        QVERIFY(::truncate(QFile::encodeName(path).constData(), encoded.size() / 2) == 0);
+        QVERIFY(taken.front()->firstFrame().isNull() && !taken.front()->isValid());
+        QImage pooled = whole;
+        QThreadPool pool;
+        pool.start([&] {
+            pooled = taken[1]->firstFrame();
+        });
+        QVERIFY(pool.waitForDone(PexoTest::patienceMs));
+        QVERIFY(pooled.isNull() && !taken[1]->isValid());
+        QCOMPARE(taken.back()->firstFrame(), whole);
+        taken.clear();
+
+        // Read on the thread pool while the file is written again and again
+        // in place: each read is the picture or refused.
+        std::atomic<int> reads = 0;
+        std::atomic<int> refused = 0;
+        std::atomic<bool> wrong = false;
+        std::atomic<bool> stop = false;
+        pool.start([&] {
+            for (; !stop; ++reads) {
+                const QImage shown = LocalImage::read(path);
+                refused += shown.isNull();
+                wrong = wrong || (!shown.isNull() && shown != whole);
+            }
+        });
+        bool written = true;
+        const QDeadlineTimer patience(PexoTest::patienceMs);
+        while (reads < 50 && written && !patience.hasExpired()) {
+            written = PexoTest::writeFile(path, encoded.data());
+            QThread::msleep(2);
+        }
+        stop = true;
+        QVERIFY(pool.waitForDone(PexoTest::patienceMs));
+        qInfo() << refused << "of" << reads << "reads refused";
+        QVERIFY(written && reads >= 50 && !wrong);
+
+        // Another program, with the handler in place, reads a page beyond
+        // the end of a mapping of its own.
+        QProcess faulting;
+        faulting.start(QStringLiteral("cutmapping"), {path});
+        QVERIFY(PexoTest::waitForExit(faulting));
+        QCOMPARE(faulting.readAllStandardOutput(), QByteArray("refused\n"));
+        QCOMPARE(faulting.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(faulting.exitCode(), SIGBUS);
     }
 };
 

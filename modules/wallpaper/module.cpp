@@ -41,6 +41,7 @@
 
 #include <SimpleIni.h>
 
+#include <memory>
 #include <optional>
 
 K_PLUGIN_FACTORY_WITH_JSON(kcm_pexo_wallpaper_factory, "kcm_pexo_wallpaper.json", registerPlugin<Module>();)
@@ -159,6 +160,14 @@ bool takesPicture(const QString &value, bool isDefault)
         return false;
     }
     return WallpaperPaths::namesNoFile(value) || (WallpaperPaths::namesFile(value) && (isDefault || LocalImage::size(value).isValid()));
+}
+
+// True when the file holds what may be a drawing, told by its first bytes
+// as every picture is, whatever its name.
+bool holdsDrawing(const QString &path)
+{
+    const std::unique_ptr<QFile> file = LocalFile::open(path, LocalFile::Kind::Image);
+    return file && LocalImage::format(file->peek(LocalImage::headLength)) == "svg";
 }
 
 // The path of a PNG made from the SVG picture, or the failure message.
@@ -290,7 +299,7 @@ void Module::setWallpaper(const QString &path)
             return;
         }
     }
-    if (wallpaper.endsWith(QLatin1String(".svg")) || wallpaper.endsWith(QLatin1String(".svgz"))) {
+    if (holdsDrawing(wallpaper)) {
         const QString converted = convertToPng(wallpaper);
         if (!QFileInfo(converted).isFile()) {
             Q_EMIT error(converted);

@@ -268,11 +268,19 @@ private Q_SLOTS:
         QCOMPARE(module->property("wallpaper").toString(), other);
         QCOMPARE(errors.takeFirst().at(0).toString(), QStringLiteral("Faild to load wallpaper image"));
 
-        // Only the lower-case suffixes are converted.
-        QVERIFY(PexoTest::writeFile(home(QStringLiteral("upper.SVG")), svg.toUtf8()));
-        QVERIFY(module->setProperty("wallpaper", home(QStringLiteral("upper.SVG"))));
-        QCOMPARE(module->property("wallpaper").toString(), home(QStringLiteral("upper.SVG")));
+        // A drawing is told by its content, whatever its name: one named as a
+        // PNG is converted, a PNG named as a drawing is taken as it is.
+        QVERIFY(PexoTest::writeFile(home(QStringLiteral("drawing.png")), svg.toUtf8()));
+        QVERIFY(module->setProperty("wallpaper", home(QStringLiteral("drawing.png"))));
+        const QString converted = module->property("wallpaper").toString();
+        QCOMPARE(QFileInfo(converted).path(), wallpapersDir());
+        QCOMPARE(QImage(converted, "PNG").pixelColor(5, 5), QColor(Qt::red));
+        const QString photo = home(QStringLiteral("photo.svg"));
+        QVERIFY(QImage(home(QStringLiteral("pics/b.png"))).save(photo, "PNG"));
+        QVERIFY(module->setProperty("wallpaper", photo));
+        QCOMPARE(module->property("wallpaper").toString(), photo);
         QVERIFY(errors.isEmpty());
+        QCOMPARE(wallpaperFiles(), QStringList{QFileInfo(converted).fileName()});
 
         // What is no picture file is refused, as the wallpaper and as the
         // logo, and so is a line break, which the window manager's command
@@ -301,7 +309,7 @@ private Q_SLOTS:
         const QString logo = module->property("logo").toString();
         for (const QString &path : refused) {
             QVERIFY(module->setProperty("wallpaper", path));
-            QCOMPARE(module->property("wallpaper").toString(), home(QStringLiteral("upper.SVG")));
+            QCOMPARE(module->property("wallpaper").toString(), photo);
             QVERIFY(module->setProperty("logo", path));
             QCOMPARE(module->property("logo").toString(), logo);
         }
@@ -378,8 +386,10 @@ private Q_SLOTS:
         QSignalSpy errors(module.get(), SIGNAL(error(QString)));
         QVERIFY(module->setProperty("wallpaper", source));
         if (!converted) {
+            // A fifo holds no drawing that the page could tell.
             QCOMPARE(errors.count(), 1);
-            QCOMPARE(errors.first().at(0).toString(), QStringLiteral("Failed to convert image"));
+            QCOMPARE(errors.first().at(0).toString(),
+                     drawing == "fifo" ? QStringLiteral("Faild to load wallpaper image") : QStringLiteral("Failed to convert image"));
             QCOMPARE(module->property("wallpaper").toString(), before);
             QCOMPARE(wallpaperFiles(), QStringList());
             return;
