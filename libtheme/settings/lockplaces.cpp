@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <cerrno>
 #include <memory>
 #include <unistd.h>
 
@@ -47,7 +48,12 @@ Found look(const QString &lock, struct stat *target, const QDeadlineTimer &until
     if (S_ISDIR(link.st_mode)) {
         return isFullFolder(lock, link) ? Found::Blocked : Found::Removable;
     }
-    if (::stat(name.constData(), target) != 0 || !S_ISREG(target->st_mode)) {
+    if (::stat(name.constData(), target) != 0) {
+        // A lock file that went meanwhile is looked at again; a link that
+        // leads nowhere is nobody's lock.
+        return S_ISREG(link.st_mode) && errno == ENOENT ? Found::Free : Found::Removable;
+    }
+    if (!S_ISREG(target->st_mode)) {
         return Found::Removable;
     }
     // Qt's judgement first: it reads no list of the kernel's.

@@ -269,22 +269,24 @@ bool ThemeImporterPrivate::findThemeFile(const KArchiveDirectory *source, ThemeF
     const KArchiveDirectory *partDir = safe ? SafeExtractor::directory(source->entry(file.part)) : nullptr;
     const KArchiveEntry *entry = partDir ? partDir->entry(fileName) : nullptr;
     file.archived = extractor.regularFile(entry);
+    // What the archive holds for it can come from nowhere else, whatever
+    // stands at the path.
+    if (entry && !file.archived) {
+        file.refused = true;
+        file.unplaceable = QStringLiteral("is not a plain file");
+        file.entry = file.part + QLatin1Char('/') + fileName;
+        return false;
+    }
     // The user's file there stays; the archive's, when it holds one, is
     // compared with it as it is planned.
     if (QFileInfo::exists(file.path)) {
         return false;
     }
     if (!safe) {
-        file.refused = true;
         file.unplaceable = QStringLiteral("has a hidden or unsafe name");
         file.entry = file.part + QLatin1Char('/') + fileName;
-    } else if (!file.archived) {
-        if (entry) {
-            file.unplaceable = QStringLiteral("is not a plain file");
-            file.entry = file.part + QLatin1Char('/') + fileName;
-        }
-        file.refused = true;
     }
+    file.refused = !file.archived;
     return false;
 }
 

@@ -220,6 +220,24 @@ private Q_SLOTS:
                                              << QString();
     }
 
+    // An entry that is no plain file keeps the theme out also where the
+    // user has a file of its name: the theme would name the user's file.
+    void linkEntryBesideUserFile()
+    {
+        const QString held = pictures() + QStringLiteral("/held.jpg");
+        QVERIFY(PexoTest::writeFile(held, pngImage()));
+        QVERIFY(makeArchive(archive(QStringLiteral("tar")),
+                            QStringLiteral("tar"),
+                            theme(QStringLiteral("Ok"), "WallPaper=" + held.toUtf8() + "\n")
+                                << symlink(QStringLiteral("Ok/wallpaper/held.jpg"), decoys() + QStringLiteral("/target.txt"))));
+        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-import-theme"), {archive(QStringLiteral("tar"))});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.errors.contains(QLatin1String("Theme \"Ok\" was not imported: its file \"Ok/wallpaper/held.jpg\" is not a plain file")),
+                 qPrintable(run.errors));
+        QVERIFY(!QFileInfo::exists(userThemes() + QStringLiteral("/Ok")));
+        QCOMPARE(PexoTest::readFile(held), pngImage());
+    }
+
     void hostile()
     {
         QFETCH(QString, format);
