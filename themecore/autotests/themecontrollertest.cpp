@@ -183,7 +183,7 @@ void ThemeControllerTest::themesFarBeyondARealOneAreNotListed_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<qint64>("size");
     QTest::addColumn<bool>("listed");
-    // The limits as the README gives them.
+    // The limits as documented.
     const qint64 settingsLimit = 16 * 1024;
     const qint64 descriptionLimit = 128 * 1024;
     QTest::newRow("settings at the limit") << QStringLiteral("theme/themerc") << settingsLimit << true;

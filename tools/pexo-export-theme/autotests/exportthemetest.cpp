@@ -122,7 +122,7 @@ private Q_SLOTS:
         const QString escapes = themeDir() + QStringLiteral("-escapes/index.theme");
         PexoTest::writeFile(escapes, "[Pexo Theme]\nName=No id\n" + QByteArray("Padding=\\q\n").repeated(50));
         arguments.replaceInStrings(QStringLiteral("ESCAPES"), escapes);
-        // One byte over the limits as the README gives them.
+        // One byte over the limits as documented.
         const QString large = themeDir() + QStringLiteral("-large");
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         const bool settings = tag.startsWith(QLatin1String("settings"));

@@ -404,7 +404,7 @@ private Q_SLOTS:
     // The installed descriptions are read as the theme registry reads them:
     // a folder it would not list takes no id, and the reader's warnings are
     // not printed. The archive's own files are held to the registry's limits,
-    // as the README gives them, and read without those warnings too.
+    // as documented, and read without those warnings too.
     void descriptionsAreReadAsListed_data()
     {
         QTest::addColumn<QByteArray>("installedDescription"); // of the system theme folder Taken
