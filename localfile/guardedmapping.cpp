@@ -106,6 +106,8 @@ GuardedMapping::GuardedMapping(QFile *file)
     }
     d->file = file;
     d->size = size;
+    // Its reader passes over headers far apart: no pages read around them.
+    ::madvise(d->address, size_t(size), MADV_RANDOM);
     if (!handlerInstalled()) {
         return;
     }
@@ -137,6 +139,16 @@ GuardedMapping::~GuardedMapping()
     }
     if (d->address) {
         d->file->unmap(d->address);
+    }
+}
+
+void GuardedMapping::willRead(const uchar *from, qint64 length) const
+{
+    const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(from) & ~(page - 1);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(from) + std::uintptr_t(length);
+    if (d->address && from >= d->address && length > 0 && from + length <= d->address + d->size) {
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_WILLNEED);
     }
 }
 

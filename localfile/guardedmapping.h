@@ -35,6 +35,10 @@ public:
 
     bool isGuarded() const;
 
+    // Asks for the pages of the bytes from there on to be read ahead, for
+    // a reader that is to pass over all of them.
+    void willRead(const uchar *from, qint64 length) const;
+
     // False once a page of a guarded mapping was found beyond the file's
     // end: the bytes from there on read as zeros.
     bool isIntact() const;

@@ -318,8 +318,27 @@ QImage paintDrawing(QSvgRenderer &renderer, const QRect &part, const QSize &size
 // size: an animation's first frame drawn on no larger a canvas than shown.
 QImage onCanvas(const QImage &image, const QRect &place, const QRect &part, const QSize &size)
 {
+    if (part.isEmpty()) {
+        return QImage();
+    }
+    // At its own scale the frame's pixels are taken as they are: painting
+    // would round them through premultiplied ones.
+    if (size == part.size()) {
+        QImage canvas(size, QImage::Format_ARGB32);
+        const QImage frame = image.convertToFormat(QImage::Format_ARGB32);
+        if (canvas.isNull() || frame.isNull()) {
+            return QImage();
+        }
+        canvas.fill(Qt::transparent);
+        const QRect shown = place.translated(-part.topLeft()) & canvas.rect();
+        const int from = shown.left() - place.left() + part.left();
+        for (int y = shown.top(); y <= shown.bottom(); ++y) {
+            std::memcpy(canvas.scanLine(y) + 4 * shown.left(), frame.constScanLine(y - place.top() + part.top()) + 4 * from, size_t(4 * shown.width()));
+        }
+        return canvas;
+    }
     QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
-    if (canvas.isNull() || part.isEmpty()) {
+    if (canvas.isNull()) {
         return QImage();
     }
     canvas.fill(Qt::transparent);

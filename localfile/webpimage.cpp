@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -18,11 +19,6 @@
 #include <webp/demux.h>
 
 namespace {
-quint32 littleEndian32(const uchar *bytes)
-{
-    return quint32(bytes[0]) | quint32(bytes[1]) << 8 | quint32(bytes[2]) << 16 | quint32(bytes[3]) << 24;
-}
-
 bool isFrameChunk(const uchar *header)
 {
     for (const char *type : {"ANMF", "ALPH", "VP8 ", "VP8L"}) {
@@ -46,13 +42,13 @@ bool withinBounds(const uchar *data, qint64 size)
     if (size < first + 8 || std::memcmp(data + first, "VP8X", 4) != 0) {
         return true;
     }
-    const qint64 end = std::min<qint64>(size, 8 + qint64(littleEndian32(data + 4)));
+    const qint64 end = std::min<qint64>(size, 8 + qint64(qFromLittleEndian<quint32>(data + 4)));
     bool framed = false;
     int before = 0;
     int chunks = 0;
     for (qint64 at = first; at + 8 <= end;) {
         const uchar *header = data + at;
-        const qint64 payload = littleEndian32(header + 4);
+        const qint64 payload = qFromLittleEndian<quint32>(header + 4);
         if (++chunks > WebpImage::maxChunks) {
             return false;
         }
@@ -130,24 +126,35 @@ void WebpImagePrivate::map(QFile *file, bool guardedOnly)
 
 void WebpImagePrivate::copy(QIODevice *device)
 {
-    copied = temporaryFile();
-    if (!copied) {
-        return;
-    }
     const qint64 limit = LocalFile::sizeLimit(LocalFile::Kind::Image);
+    copied = temporaryFile();
     QByteArray block(65536, '\0');
     qint64 length = 0;
-    for (qint64 read; (read = device->read(block.data(), block.size())) > 0;) {
+    bool written = bool(copied);
+    for (qint64 read; written && (read = device->read(block.data(), block.size())) > 0;) {
         length += read;
-        if (length > limit || copied->write(block.constData(), read) != read) {
+        if (length > limit) {
             return;
         }
+        written = copied->write(block.constData(), read) == read;
     }
-    if (!copied->flush()) {
+    if (written && copied->flush()) {
+        // A file of the process's own, which no other program cuts shorter.
+        map(copied.get(), false);
         return;
     }
-    // A file of the process's own, which no other program cuts shorter.
-    map(copied.get(), false);
+    // No temporary file to be had (no room, no folder): the bytes are held
+    // instead, no more than an image file may hold. What was given to the
+    // file is read again, where the device lets it.
+    copied.reset();
+    if (length > 0 && !device->seek(0)) {
+        return;
+    }
+    bytes = device->read(limit + 1);
+    if (bytes.size() <= limit) {
+        data = reinterpret_cast<const uchar *>(bytes.constData());
+        size = bytes.size();
+    }
 }
 
 void WebpImagePrivate::take()
@@ -221,6 +228,9 @@ QImage WebpImage::firstFrame() const
     QImage image(d->frame.width, d->frame.height, d->alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull()) {
         return QImage();
+    }
+    if (d->mapping) {
+        d->mapping->willRead(d->frame.fragment.bytes, qint64(d->frame.fragment.size));
     }
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     const auto decode = WebPDecodeBGRAInto;

@@ -1,7 +1,7 @@
 // The reader of local files and images named by settings, themes and pages.
 
-#include "guardedmapping.h"
 #include "localfile.h"
+#include "guardedmapping.h"
 #include "localimage.h"
 #include "svgdrawing.h"
 #include "webpimage.h"
@@ -34,6 +34,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <webp/demux.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
@@ -519,14 +520,17 @@ private Q_SLOTS:
         QBuffer buffer(&webp);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         QCOMPARE(LocalImage::size(&buffer), canvas);
+        // Also where no temporary file can be made: the bytes are held.
         const QString temporary = QDir::homePath() + QStringLiteral("/tmp");
         QVERIFY(QDir().mkpath(temporary));
         const QByteArray tmpdir = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temporary));
-        QProcess stream;
-        stream.start(QStringLiteral("cat"), {path});
-        QVERIFY(stream.waitForFinished(PexoTest::patienceMs));
-        QCOMPARE(LocalImage::size(&stream), canvas);
+        for (const QString &folder : {temporary, QStringLiteral("/nonexistent")}) {
+            qputenv("TMPDIR", QFile::encodeName(folder));
+            QProcess stream;
+            stream.start(QStringLiteral("cat"), {path});
+            QVERIFY(stream.waitForFinished(PexoTest::patienceMs));
+            QCOMPARE(LocalImage::size(&stream), canvas);
+        }
         qputenv("TMPDIR", tmpdir);
         QCOMPARE(QDir(temporary).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
         if (!canvas.isValid()) {
@@ -545,9 +549,21 @@ private Q_SLOTS:
             QVERIFY(shown.pixelColor((QPointF(frame.center()) * scale).toPoint()).red() > 200);
             QVERIFY(covered || shown.pixelColor(0, 0).alpha() == 0);
         }
-        // A still picture is what Qt's reader reads.
+        // A still picture is what Qt's reader reads; an animation's first
+        // frame, at its own scale, what libwebp's animation decoder draws.
         if (covered) {
             QCOMPARE(shown, QImage(path));
+        } else if (canvas.width() * canvas.height() <= 1024 * 1024) {
+            const WebPData data{reinterpret_cast<const uint8_t *>(webp.constData()), size_t(webp.size())};
+            WebPAnimDecoderOptions options;
+            QVERIFY(WebPAnimDecoderOptionsInit(&options));
+            options.color_mode = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? MODE_BGRA : MODE_ARGB;
+            const std::unique_ptr<WebPAnimDecoder, void (*)(WebPAnimDecoder *)> decoder(WebPAnimDecoderNew(&data, &options), WebPAnimDecoderDelete);
+            uint8_t *pixels = nullptr;
+            int timestamp = 0;
+            QVERIFY(decoder && WebPAnimDecoderGetNext(decoder.get(), &pixels, &timestamp));
+            const QImage drawn(pixels, canvas.width(), canvas.height(), QImage::Format_ARGB32);
+            QCOMPARE(LocalImage::readPart(path, QRect(QPoint(0, 0), canvas)).convertToFormat(QImage::Format_ARGB32), drawn);
         }
     }
 
