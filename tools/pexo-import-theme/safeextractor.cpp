@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -358,44 +359,41 @@ bool SafeExtractor::sameContent(const KArchiveFile *one, const KArchiveFile *oth
     return !digest1.isEmpty() && digest1 == digest(other);
 }
 
-bool SafeExtractor::extractTree(const KArchiveDirectory *source, const QString &label, const QString &target) const
+SafeExtractor::Extracted SafeExtractor::extractTree(const KArchiveDirectory *source, const QString &label, const QString &target, QString *failedEntry) const
 {
-    bool ok = true;
+    Extracted result = Extracted::Whole;
     const QStringList names = source->entries();
     for (const QString &name : names) {
         if (d->writeFailed) {
-            return false;
+            return Extracted::Failed;
         }
         const QString entryLabel = label + QLatin1Char('/') + name;
         if (!isSafeName(name)) {
             qWarning() << "Refusing archive entry" << entryLabel;
-            ok = false;
+            result = Extracted::Refused;
             continue;
         }
         const KArchiveEntry *entry = source->entry(name);
         const QString path = target + QLatin1Char('/') + name;
-        if (const KArchiveDirectory *dir = directory(entry)) {
-            if (!d->createDir(path, false)) {
-                if (!d->writeFailed) {
-                    qWarning().nospace() << "Cannot create directory " << path << ": " << qUtf8Printable(d->error);
-                }
-                ok = false;
-                continue;
-            }
-            ok = extractTree(dir, entryLabel, path) && ok;
-        } else if (const KArchiveFile *file = regularFile(entry)) {
-            if (!d->createFile(path, file, false)) {
-                if (!d->writeFailed) {
-                    qWarning().nospace() << "Cannot unpack archive entry " << entryLabel << ": " << qUtf8Printable(d->error);
-                }
-                ok = false;
-            }
-        } else {
+        const KArchiveDirectory *dir = directory(entry);
+        const KArchiveFile *file = dir ? nullptr : regularFile(entry);
+        if (!dir && !file) {
             qWarning() << "Refusing archive entry that is not a plain file or directory" << entryLabel;
-            ok = false;
+            result = Extracted::Refused;
+            continue;
+        }
+        if (dir ? !d->createDir(path, false) : !d->createFile(path, file, false)) {
+            *failedEntry = entryLabel;
+            return Extracted::Failed;
+        }
+        if (dir) {
+            result = std::max(result, extractTree(dir, entryLabel, path, failedEntry));
+            if (result == Extracted::Failed) {
+                return result;
+            }
         }
     }
-    return ok;
+    return result;
 }
 
 void SafeExtractorPrivate::removeLeftBehind(const QString &dir)

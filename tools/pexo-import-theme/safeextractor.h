@@ -62,11 +62,18 @@ public:
     // True when the two archive files hold the same content.
     static bool sameContent(const KArchiveFile *one, const KArchiveFile *other);
 
+    enum class Extracted {
+        Whole,
+        Refused, // entries refused were left out
+        Failed, // an entry could not be unpacked: the tree is not whole
+    };
     // Copies the tree below source, entry by entry, into the directory target,
-    // which this extractor created (what lands below it is taken back with
-    // it); entries it refuses are named in a warning (label is the source's
-    // name in the archive). False when any entry was refused or not written.
-    bool extractTree(const KArchiveDirectory *source, const QString &label, const QString &target) const;
+    // which this extractor created. Entries it refuses (unsafe names, links,
+    // devices, fifos) are named in a warning and left out. It stops at the
+    // first entry that cannot be unpacked (its data cannot be read, a file
+    // or folder cannot be made), whose name in the archive it gives in
+    // failedEntry (label is the source's name); errorString() says why.
+    Extracted extractTree(const KArchiveDirectory *source, const QString &label, const QString &target, QString *failedEntry) const;
 
     // Removes the hidden folders that imports killed half way left in dir,
     // once in a run: a folder made here later is made without a look.
