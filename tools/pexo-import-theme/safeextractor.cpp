@@ -38,6 +38,12 @@ bool isWriteFailure(int error)
 {
     return error == ENOSPC || error == EDQUOT || error == EIO || error == EFBIG;
 }
+
+// True when path is dir or lies below it.
+bool isWithin(const QString &path, const QString &dir)
+{
+    return path.startsWith(dir) && (path.size() == dir.size() || path.at(dir.size()) == QLatin1Char('/'));
+}
 } // namespace
 
 class SafeExtractorPrivate
@@ -46,18 +52,24 @@ public:
     bool isPlainTarFile(const KArchiveFile *file) const;
     // Records why creating path failed; a write failure is logged.
     void failed(const QString &path, int error);
-    bool createFile(const QString &path, const KArchiveFile *file, bool record);
-    bool createDir(const QString &path, bool record);
+    bool createFile(const QString &path, const KArchiveFile *file);
+    bool createDir(const QString &path);
     // The hidden folder in dir, made when first asked for; null when it
     // cannot be made.
     const StagingDir *stagingDir(const QString &dir);
     StagingDir::Move move(const QString &staged, const QString &path);
+    void removeStaged(const QString &staged);
     void removeLeftBehind(const QString &dir);
 
+    struct Created
+    {
+        QString path;
+        bool dir;
+    };
     // The tar stream, or null for other formats.
     QIODevice *tar = nullptr;
-    // What was created, oldest first; not what lies below a created directory.
-    QStringList created;
+    // What was created, oldest first: a directory before what is in it.
+    std::vector<Created> created;
     bool writeFailed = false;
     QString error;
     std::map<QString, std::unique_ptr<StagingDir>> staging;
@@ -124,7 +136,7 @@ void SafeExtractorPrivate::failed(const QString &path, int code)
     }
 }
 
-bool SafeExtractorPrivate::createFile(const QString &path, const KArchiveFile *file, bool record)
+bool SafeExtractorPrivate::createFile(const QString &path, const KArchiveFile *file)
 {
     if (writeFailed) {
         return false;
@@ -175,13 +187,13 @@ bool SafeExtractorPrivate::createFile(const QString &path, const KArchiveFile *f
     }
     if (!ok) {
         QFile::remove(path);
-    } else if (record) {
-        created.append(path);
+    } else {
+        created.push_back({path, false});
     }
     return ok;
 }
 
-bool SafeExtractorPrivate::createDir(const QString &path, bool record)
+bool SafeExtractorPrivate::createDir(const QString &path)
 {
     if (writeFailed) {
         return false;
@@ -190,9 +202,7 @@ bool SafeExtractorPrivate::createDir(const QString &path, bool record)
         failed(path, errno);
         return false;
     }
-    if (record) {
-        created.append(path);
-    }
+    created.push_back({path, true});
     return true;
 }
 
@@ -201,7 +211,7 @@ const StagingDir *SafeExtractorPrivate::stagingDir(const QString &dir)
     if (writeFailed) {
         return nullptr;
     }
-    std::unique_ptr<StagingDir> &made = staging[dir];
+    std::unique_ptr<StagingDir> &made = staging[QDir::cleanPath(dir)];
     // One that failed is tried again, one taken back with what was created
     // around it is made anew.
     if (made && !QFileInfo(made->path()).isDir()) {
@@ -227,7 +237,15 @@ StagingDir::Move SafeExtractorPrivate::move(const QString &staged, const QString
 {
     const StagingDir::Move moved = StagingDir::moveIntoPlace(staged, path);
     if (moved == StagingDir::Moved) {
-        created.append(path);
+        // What was made in it, after it, is now below path.
+        for (auto made = created.rbegin(); made != created.rend(); ++made) {
+            if (isWithin(made->path, staged)) {
+                made->path.replace(0, staged.size(), path);
+                if (made->path == path) {
+                    break;
+                }
+            }
+        }
     } else if (moved == StagingDir::Taken) {
         error = qt_error_string(EEXIST);
     } else {
@@ -235,6 +253,22 @@ StagingDir::Move SafeExtractorPrivate::move(const QString &staged, const QString
     }
     writeFailed = writeFailed || moved == StagingDir::Failed;
     return moved;
+}
+
+void SafeExtractorPrivate::removeStaged(const QString &staged)
+{
+    const QFileInfo info(staged);
+    if (info.isDir() && !info.isSymLink()) {
+        QDir(staged).removeRecursively();
+    } else {
+        QFile::remove(staged);
+    }
+    created.erase(std::remove_if(created.begin(),
+                                 created.end(),
+                                 [&](const Created &made) {
+                                     return isWithin(made.path, staged);
+                                 }),
+                  created.end());
 }
 
 bool SafeExtractor::placeNewFile(const QString &path, const KArchiveFile *file) const
@@ -245,19 +279,19 @@ bool SafeExtractor::placeNewFile(const QString &path, const KArchiveFile *file) 
         return false;
     }
     const QString staged = staging->path() + QLatin1Char('/') + info.fileName();
-    if (!d->createFile(staged, file, false)) {
+    if (!d->createFile(staged, file)) {
         return false;
     }
     const StagingDir::Move moved = d->move(staged, path);
     if (moved != StagingDir::Moved) {
-        QFile::remove(staged);
+        d->removeStaged(staged);
     }
     return moved == StagingDir::Moved;
 }
 
 bool SafeExtractor::writeNewFile(const QString &path, const KArchiveFile *file) const
 {
-    return d->createFile(path, file, true);
+    return d->createFile(path, file);
 }
 
 QString SafeExtractor::makeStagedDir(const QString &path) const
@@ -265,7 +299,7 @@ QString SafeExtractor::makeStagedDir(const QString &path) const
     const QFileInfo info(path);
     const StagingDir *staging = d->stagingDir(info.absolutePath());
     const QString staged = staging ? staging->path() + QLatin1Char('/') + info.fileName() : QString();
-    return !staged.isEmpty() && d->createDir(staged, false) ? staged : QString();
+    return !staged.isEmpty() && d->createDir(staged) ? staged : QString();
 }
 
 bool SafeExtractor::moveIntoPlace(const QString &staged, const QString &path) const
@@ -275,7 +309,7 @@ bool SafeExtractor::moveIntoPlace(const QString &staged, const QString &path) co
 
 bool SafeExtractor::makeDir(const QString &path) const
 {
-    return d->createDir(path, true);
+    return d->createDir(path);
 }
 
 bool SafeExtractor::makePath(const QString &path) const
@@ -382,7 +416,7 @@ SafeExtractor::Extracted SafeExtractor::extractTree(const KArchiveDirectory *sou
             result = Extracted::Refused;
             continue;
         }
-        if (dir ? !d->createDir(path, false) : !d->createFile(path, file, false)) {
+        if (dir ? !d->createDir(path) : !d->createFile(path, file)) {
             *failedEntry = entryLabel;
             return Extracted::Failed;
         }
@@ -394,6 +428,11 @@ SafeExtractor::Extracted SafeExtractor::extractTree(const KArchiveDirectory *sou
         }
     }
     return result;
+}
+
+void SafeExtractor::removeStaged(const QString &staged) const
+{
+    d->removeStaged(staged);
 }
 
 void SafeExtractorPrivate::removeLeftBehind(const QString &dir)
@@ -418,18 +457,26 @@ bool SafeExtractor::writeFailed() const
 
 int SafeExtractor::createdCount() const
 {
-    return d->created.size();
+    return int(d->created.size());
 }
 
 void SafeExtractor::removeCreated(int since) const
 {
-    while (d->created.size() > since) {
-        const QString path = d->created.takeLast();
-        const QFileInfo info(path);
-        if (info.isDir() && !info.isSymLink()) {
-            QDir(path).removeRecursively();
-        } else {
-            QFile::remove(path);
+    auto &created = d->created;
+    const auto first = created.begin() + std::clamp(since, 0, int(created.size()));
+    for (auto made = created.end(); made != first;) {
+        --made;
+        if (!made->dir) {
+            ::unlink(QFile::encodeName(made->path).constData());
         }
     }
+    for (auto made = created.end(); made != first;) {
+        --made;
+        if (made->dir) {
+            // The hidden folder in it is this import's own.
+            d->staging.erase(QDir::cleanPath(made->path));
+            ::rmdir(QFile::encodeName(made->path).constData());
+        }
+    }
+    created.erase(first, created.end());
 }

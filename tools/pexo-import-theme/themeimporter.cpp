@@ -444,7 +444,7 @@ QString ThemeImporterPrivate::importIconTheme(const QString &label, const IconTr
         break;
     case SafeExtractor::Extracted::Failed: {
         const QString why = notUnpacked(broken, extractor.errorString());
-        QDir(staged).removeRecursively();
+        extractor.removeStaged(staged);
         return why;
     }
     }
@@ -542,7 +542,7 @@ bool ThemeImporterPrivate::moveIntoPlace(const QString &staged, const char *kind
     }
     if (!extractor.writeFailed()) {
         alreadyInstalled(kind, name, path);
-        QDir(staged).removeRecursively();
+        extractor.removeStaged(staged);
     }
     return false;
 }
@@ -678,7 +678,7 @@ void ThemeImporter::importTheme(const QString &name)
     const auto skip = [&](const QString &reason) {
         if (!extractor.writeFailed()) {
             if (!staged.isEmpty()) {
-                QDir(staged).removeRecursively();
+                extractor.removeStaged(staged);
             }
             extractor.removeCreated(made);
             if (!reason.isEmpty()) {

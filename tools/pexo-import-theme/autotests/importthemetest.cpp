@@ -615,6 +615,64 @@ open(out, 'wb').write(data)
         }
     }
 
+    // A skipped theme takes back only what the import made: what another
+    // program wrote meanwhile into a folder it made stays. The import is
+    // held at its first warning, before it takes the theme back, by a full
+    // pipe on its standard error.
+    void otherProgramsFilesStay()
+    {
+        const QString beach = pictures() + QStringLiteral("/beach.png");
+        const QStringList theirs{pictures() + QStringLiteral("/theirs.png"), userThemes() + QStringLiteral("/theirs.txt")};
+        PexoTest::writeFile(userIcons(), "not a folder");
+        const QString path = archives() + QStringLiteral("/t.tar");
+        QVERIFY(makeArchive(
+            path,
+            QStringLiteral("tar"),
+            {file(QStringLiteral("Sea/theme/themerc"), "[Variables]\nLogoPixmap=undefined\nWallPaper=" + beach.toUtf8() + "\nCursorTheme=SeaCursor\n"),
+             file(QStringLiteral("Sea/index.theme"), "[Pexo Theme]\nId=Sea\nName=Sea\n"),
+             file(QStringLiteral("Sea/wallpaper/beach.png"), pngImage()),
+             file(QStringLiteral("Sea/cursor/SeaCursor/index.theme"), "[Icon Theme]\n")}));
+        QByteArray output;
+        QVERIFY(runPython(QStringLiteral(R"(
+import os, subprocess, sys, time
+placed, theirs, command = sys.argv[1], sys.argv[2:4], sys.argv[4:]
+read, write = os.pipe()
+os.set_blocking(write, False)
+for size in (4096, 1):
+    try:
+        while True:
+            os.write(write, b'.' * size)
+    except BlockingIOError:
+        pass
+os.set_blocking(write, True)
+run = subprocess.Popen(command, stderr=write)
+os.close(write)
+deadline = time.monotonic() + 120
+while not os.path.exists(placed) and run.poll() is None and time.monotonic() < deadline:
+    time.sleep(0.01)
+for path in theirs:
+    open(path, 'w').write('theirs')
+errors = b''
+while True:
+    chunk = os.read(read, 65536)
+    if not chunk:
+        break
+    errors += chunk
+print(run.wait())
+sys.stdout.buffer.write(errors.lstrip(b'.'))
+)"),
+                          QStringList{beach} + theirs + QStringList{QStringLiteral("pexo-import-theme"), path},
+                          {},
+                          &output));
+        PexoTest::removePath(userIcons());
+        QVERIFY2(output.startsWith("0\n") && output.contains("Theme \"Sea\" was not imported: its cursor theme"), output.constData());
+        for (const QString &file : theirs) {
+            QCOMPARE(PexoTest::readFile(file), QByteArray("theirs"));
+        }
+        QCOMPARE(QDir(pictures()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("theirs.png")});
+        QCOMPARE(QDir(userThemes()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("theirs.txt")});
+    }
+
     // A wallpaper and a colour scheme that the theme keeps in its own
     // folder come with it, where it names them, without a word.
     void filesKeptInTheThemesFolder()
