@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -37,6 +38,12 @@ bool isWriteFailure(int error)
 {
     return error == ENOSPC || error == EDQUOT || error == EIO || error == EFBIG;
 }
+
+// True when path is dir or lies below it.
+bool isWithin(const QString &path, const QString &dir)
+{
+    return path.startsWith(dir) && (path.size() == dir.size() || path.at(dir.size()) == QLatin1Char('/'));
+}
 } // namespace
 
 class SafeExtractorPrivate
@@ -45,18 +52,24 @@ public:
     bool isPlainTarFile(const KArchiveFile *file) const;
     // Records why creating path failed; a write failure is logged.
     void failed(const QString &path, int error);
-    bool createFile(const QString &path, const KArchiveFile *file, bool record);
-    bool createDir(const QString &path, bool record);
+    bool createFile(const QString &path, const KArchiveFile *file);
+    bool createDir(const QString &path);
     // The hidden folder in dir, made when first asked for; null when it
     // cannot be made.
     const StagingDir *stagingDir(const QString &dir);
     StagingDir::Move move(const QString &staged, const QString &path);
+    void removeStaged(const QString &staged);
     void removeLeftBehind(const QString &dir);
 
+    struct Created
+    {
+        QString path;
+        bool dir;
+    };
     // The tar stream, or null for other formats.
     QIODevice *tar = nullptr;
-    // What was created, oldest first; not what lies below a created directory.
-    QStringList created;
+    // What was created, oldest first: a directory before what is in it.
+    std::vector<Created> created;
     bool writeFailed = false;
     QString error;
     std::map<QString, std::unique_ptr<StagingDir>> staging;
@@ -123,7 +136,7 @@ void SafeExtractorPrivate::failed(const QString &path, int code)
     }
 }
 
-bool SafeExtractorPrivate::createFile(const QString &path, const KArchiveFile *file, bool record)
+bool SafeExtractorPrivate::createFile(const QString &path, const KArchiveFile *file)
 {
     if (writeFailed) {
         return false;
@@ -174,13 +187,13 @@ bool SafeExtractorPrivate::createFile(const QString &path, const KArchiveFile *f
     }
     if (!ok) {
         QFile::remove(path);
-    } else if (record) {
-        created.append(path);
+    } else {
+        created.push_back({path, false});
     }
     return ok;
 }
 
-bool SafeExtractorPrivate::createDir(const QString &path, bool record)
+bool SafeExtractorPrivate::createDir(const QString &path)
 {
     if (writeFailed) {
         return false;
@@ -189,9 +202,7 @@ bool SafeExtractorPrivate::createDir(const QString &path, bool record)
         failed(path, errno);
         return false;
     }
-    if (record) {
-        created.append(path);
-    }
+    created.push_back({path, true});
     return true;
 }
 
@@ -200,7 +211,7 @@ const StagingDir *SafeExtractorPrivate::stagingDir(const QString &dir)
     if (writeFailed) {
         return nullptr;
     }
-    std::unique_ptr<StagingDir> &made = staging[dir];
+    std::unique_ptr<StagingDir> &made = staging[QDir::cleanPath(dir)];
     // One that failed is tried again, one taken back with what was created
     // around it is made anew.
     if (made && !QFileInfo(made->path()).isDir()) {
@@ -226,7 +237,15 @@ StagingDir::Move SafeExtractorPrivate::move(const QString &staged, const QString
 {
     const StagingDir::Move moved = StagingDir::moveIntoPlace(staged, path);
     if (moved == StagingDir::Moved) {
-        created.append(path);
+        // What was made in it, after it, is now below path.
+        for (auto made = created.rbegin(); made != created.rend(); ++made) {
+            if (isWithin(made->path, staged)) {
+                made->path.replace(0, staged.size(), path);
+                if (made->path == path) {
+                    break;
+                }
+            }
+        }
     } else if (moved == StagingDir::Taken) {
         error = qt_error_string(EEXIST);
     } else {
@@ -234,6 +253,22 @@ StagingDir::Move SafeExtractorPrivate::move(const QString &staged, const QString
     }
     writeFailed = writeFailed || moved == StagingDir::Failed;
     return moved;
+}
+
+void SafeExtractorPrivate::removeStaged(const QString &staged)
+{
+    const QFileInfo info(staged);
+    if (info.isDir() && !info.isSymLink()) {
+        QDir(staged).removeRecursively();
+    } else {
+        QFile::remove(staged);
+    }
+    created.erase(std::remove_if(created.begin(),
+                                 created.end(),
+                                 [&](const Created &made) {
+                                     return isWithin(made.path, staged);
+                                 }),
+                  created.end());
 }
 
 bool SafeExtractor::placeNewFile(const QString &path, const KArchiveFile *file) const
@@ -244,19 +279,19 @@ bool SafeExtractor::placeNewFile(const QString &path, const KArchiveFile *file) 
         return false;
     }
     const QString staged = staging->path() + QLatin1Char('/') + info.fileName();
-    if (!d->createFile(staged, file, false)) {
+    if (!d->createFile(staged, file)) {
         return false;
     }
     const StagingDir::Move moved = d->move(staged, path);
     if (moved != StagingDir::Moved) {
-        QFile::remove(staged);
+        d->removeStaged(staged);
     }
     return moved == StagingDir::Moved;
 }
 
 bool SafeExtractor::writeNewFile(const QString &path, const KArchiveFile *file) const
 {
-    return d->createFile(path, file, true);
+    return d->createFile(path, file);
 }
 
 QString SafeExtractor::makeStagedDir(const QString &path) const
@@ -264,7 +299,7 @@ QString SafeExtractor::makeStagedDir(const QString &path) const
     const QFileInfo info(path);
     const StagingDir *staging = d->stagingDir(info.absolutePath());
     const QString staged = staging ? staging->path() + QLatin1Char('/') + info.fileName() : QString();
-    return !staged.isEmpty() && d->createDir(staged, false) ? staged : QString();
+    return !staged.isEmpty() && d->createDir(staged) ? staged : QString();
 }
 
 bool SafeExtractor::moveIntoPlace(const QString &staged, const QString &path) const
@@ -274,7 +309,7 @@ bool SafeExtractor::moveIntoPlace(const QString &staged, const QString &path) co
 
 bool SafeExtractor::makeDir(const QString &path) const
 {
-    return d->createDir(path, true);
+    return d->createDir(path);
 }
 
 bool SafeExtractor::makePath(const QString &path) const
@@ -358,44 +393,46 @@ bool SafeExtractor::sameContent(const KArchiveFile *one, const KArchiveFile *oth
     return !digest1.isEmpty() && digest1 == digest(other);
 }
 
-bool SafeExtractor::extractTree(const KArchiveDirectory *source, const QString &label, const QString &target) const
+SafeExtractor::Extracted SafeExtractor::extractTree(const KArchiveDirectory *source, const QString &label, const QString &target, QString *failedEntry) const
 {
-    bool ok = true;
+    Extracted result = Extracted::Whole;
     const QStringList names = source->entries();
     for (const QString &name : names) {
         if (d->writeFailed) {
-            return false;
+            return Extracted::Failed;
         }
         const QString entryLabel = label + QLatin1Char('/') + name;
         if (!isSafeName(name)) {
             qWarning() << "Refusing archive entry" << entryLabel;
-            ok = false;
+            result = Extracted::Refused;
             continue;
         }
         const KArchiveEntry *entry = source->entry(name);
         const QString path = target + QLatin1Char('/') + name;
-        if (const KArchiveDirectory *dir = directory(entry)) {
-            if (!d->createDir(path, false)) {
-                if (!d->writeFailed) {
-                    qWarning().nospace() << "Cannot create directory " << path << ": " << qUtf8Printable(d->error);
-                }
-                ok = false;
-                continue;
-            }
-            ok = extractTree(dir, entryLabel, path) && ok;
-        } else if (const KArchiveFile *file = regularFile(entry)) {
-            if (!d->createFile(path, file, false)) {
-                if (!d->writeFailed) {
-                    qWarning().nospace() << "Cannot unpack archive entry " << entryLabel << ": " << qUtf8Printable(d->error);
-                }
-                ok = false;
-            }
-        } else {
+        const KArchiveDirectory *dir = directory(entry);
+        const KArchiveFile *file = dir ? nullptr : regularFile(entry);
+        if (!dir && !file) {
             qWarning() << "Refusing archive entry that is not a plain file or directory" << entryLabel;
-            ok = false;
+            result = Extracted::Refused;
+            continue;
+        }
+        if (dir ? !d->createDir(path) : !d->createFile(path, file)) {
+            *failedEntry = entryLabel;
+            return Extracted::Failed;
+        }
+        if (dir) {
+            result = std::max(result, extractTree(dir, entryLabel, path, failedEntry));
+            if (result == Extracted::Failed) {
+                return result;
+            }
         }
     }
-    return ok;
+    return result;
+}
+
+void SafeExtractor::removeStaged(const QString &staged) const
+{
+    d->removeStaged(staged);
 }
 
 void SafeExtractorPrivate::removeLeftBehind(const QString &dir)
@@ -420,18 +457,26 @@ bool SafeExtractor::writeFailed() const
 
 int SafeExtractor::createdCount() const
 {
-    return d->created.size();
+    return int(d->created.size());
 }
 
 void SafeExtractor::removeCreated(int since) const
 {
-    while (d->created.size() > since) {
-        const QString path = d->created.takeLast();
-        const QFileInfo info(path);
-        if (info.isDir() && !info.isSymLink()) {
-            QDir(path).removeRecursively();
-        } else {
-            QFile::remove(path);
+    auto &created = d->created;
+    const auto first = created.begin() + std::clamp(since, 0, int(created.size()));
+    for (auto made = created.end(); made != first;) {
+        --made;
+        if (!made->dir) {
+            ::unlink(QFile::encodeName(made->path).constData());
         }
     }
+    for (auto made = created.end(); made != first;) {
+        --made;
+        if (made->dir) {
+            // The hidden folder in it is this import's own.
+            d->staging.erase(QDir::cleanPath(made->path));
+            ::rmdir(QFile::encodeName(made->path).constData());
+        }
+    }
+    created.erase(first, created.end());
 }

@@ -17,10 +17,11 @@ class SafeExtractorPrivate;
 // puts in place is first built in a hidden folder beside it (a StagingDir),
 // so that a process killed half way leaves nothing half made under the
 // final name; the hidden folders that killed imports left in a directory
-// go before the first one is made there. What it creates is recorded, so
-// that it can be taken back; after a write that failed for want of room or
-// by an I/O error it writes nothing more. Such a failure is logged; why any
-// other step failed is left to the caller (see errorString()).
+// go before the first one is made there. Each file and directory it
+// creates is recorded, so that it can be taken back; after a write that
+// failed for want of room or by an I/O error it writes nothing more. Such
+// a failure is logged; why any other step failed is left to the caller
+// (see errorString()).
 class SafeExtractor
 {
 public:
@@ -62,11 +63,21 @@ public:
     // True when the two archive files hold the same content.
     static bool sameContent(const KArchiveFile *one, const KArchiveFile *other);
 
+    enum class Extracted {
+        Whole,
+        Refused, // entries refused were left out
+        Failed, // an entry could not be unpacked: the tree is not whole
+    };
     // Copies the tree below source, entry by entry, into the directory target,
-    // which this extractor created (what lands below it is taken back with
-    // it); entries it refuses are named in a warning (label is the source's
-    // name in the archive). False when any entry was refused or not written.
-    bool extractTree(const KArchiveDirectory *source, const QString &label, const QString &target) const;
+    // which this extractor created. Entries it refuses (unsafe names, links,
+    // devices, fifos) are named in a warning and left out. It stops at the
+    // first entry that cannot be unpacked (its data cannot be read, a file
+    // or folder cannot be made), whose name in the archive it gives in
+    // failedEntry (label is the source's name); errorString() says why.
+    Extracted extractTree(const KArchiveDirectory *source, const QString &label, const QString &target, QString *failedEntry) const;
+    // Removes a file or directory made in a hidden folder (by makeStagedDir(),
+    // say) with all that is in it, and forgets it was created.
+    void removeStaged(const QString &staged) const;
 
     // Removes the hidden folders that imports killed half way left in dir,
     // once in a run: a folder made here later is made without a look.
@@ -77,8 +88,11 @@ public:
     // How many files and directories were created so far: a mark to take
     // back to.
     int createdCount() const;
-    // Removes every file and directory created here after the first since,
-    // newest first. The hidden folders go when the extractor does.
+    // Removes the files created here after the first since, then the
+    // directories, each newest first and only when it is empty by then:
+    // what other programs put in them stays. A directory moved into place
+    // counts with what was created in it. The hidden folder in a directory
+    // removed goes with it, the others when the extractor does.
     void removeCreated(int since = 0) const;
 
 private:

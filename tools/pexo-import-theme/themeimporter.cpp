@@ -184,6 +184,18 @@ QString largerThan(LocalFile::Kind kind)
 {
     return QStringLiteral("is larger than ") + sizeText(LocalFile::sizeLimit(kind));
 }
+
+// Why a theme is skipped, as its message says it.
+QString notPlaced(const QString &what, const QString &path, const QString &why)
+{
+    const QFileInfo info(path);
+    return QStringLiteral("its %1 \"%2\" could not be placed in \"%3\": %4").arg(what, info.fileName(), info.path(), why);
+}
+
+QString notUnpacked(const QString &entry, const QString &why)
+{
+    return QStringLiteral("its file \"%1\" could not be unpacked: %2").arg(entry, why);
+}
 } // namespace
 
 class ThemeImporterPrivate
@@ -214,8 +226,9 @@ public:
     // settings folder, unpacked below target.
     void findInTheme(const KArchiveDirectory *source, const QString &target, ThemeFile &file) const;
     IconTree findIconTheme(const KArchiveDirectory *source, const QString &name, bool cursor) const;
-    // Places the tree; why it could not be, or nothing. Entries refused in
-    // it are named, and the rest is placed.
+    // Places the tree; why the theme is skipped when it could not be, or
+    // nothing. Entries refused in it are named and left out; one that cannot
+    // be unpacked skips the theme.
     QString importIconTheme(const QString &label, const IconTree &theme) const;
     // Why a file to be placed is one that its reader in this system would
     // refuse, or one the theme names that the archive holds but that can be
@@ -413,16 +426,27 @@ QString ThemeImporterPrivate::importIconTheme(const QString &label, const IconTr
         qWarning() << failure;
         return QString();
     }
+    const QString what = theme.cursor ? QStringLiteral("cursor theme") : QStringLiteral("icon theme");
     if (!extractor.makePath(userIconsDir)) {
         qWarning() << "Cannot create user icons directory:" << userIconsDir;
-        return extractor.errorString();
+        return notPlaced(what, theme.path, extractor.errorString());
     }
     const QString staged = extractor.makeStagedDir(theme.path);
     if (staged.isEmpty()) {
-        return extractor.errorString();
+        return notPlaced(what, theme.path, extractor.errorString());
     }
-    if (!extractor.extractTree(theme.tree, label + QLatin1Char('/') + theme.part() + QLatin1Char('/') + theme.name, staged)) {
+    QString broken;
+    switch (extractor.extractTree(theme.tree, label + QLatin1Char('/') + theme.part() + QLatin1Char('/') + theme.name, staged, &broken)) {
+    case SafeExtractor::Extracted::Whole:
+        break;
+    case SafeExtractor::Extracted::Refused:
         qWarning() << failure;
+        break;
+    case SafeExtractor::Extracted::Failed: {
+        const QString why = notUnpacked(broken, extractor.errorString());
+        extractor.removeStaged(staged);
+        return why;
+    }
     }
     // One placed meanwhile by another program is the user's.
     moveIntoPlace(staged, theme.cursor ? "Cursor theme" : "Icons theme", theme.name, theme.path);
@@ -518,7 +542,7 @@ bool ThemeImporterPrivate::moveIntoPlace(const QString &staged, const char *kind
     }
     if (!extractor.writeFailed()) {
         alreadyInstalled(kind, name, path);
-        QDir(staged).removeRecursively();
+        extractor.removeStaged(staged);
     }
     return false;
 }
@@ -654,7 +678,7 @@ void ThemeImporter::importTheme(const QString &name)
     const auto skip = [&](const QString &reason) {
         if (!extractor.writeFailed()) {
             if (!staged.isEmpty()) {
-                QDir(staged).removeRecursively();
+                extractor.removeStaged(staged);
             }
             extractor.removeCreated(made);
             if (!reason.isEmpty()) {
@@ -669,7 +693,12 @@ void ThemeImporter::importTheme(const QString &name)
         skip(QStringLiteral("its folder could not be made in \"%1\": %2").arg(d->userThemesDir, extractor.errorString()));
         return;
     }
-    extractor.extractTree(settingsDir, name + QStringLiteral("/theme"), staged + QStringLiteral("/theme"));
+    // Entries refused on purpose are named and left out, as in any tree.
+    QString broken;
+    if (extractor.extractTree(settingsDir, name + QStringLiteral("/theme"), staged + QStringLiteral("/theme"), &broken) == SafeExtractor::Extracted::Failed) {
+        skip(notUnpacked(broken, extractor.errorString()));
+        return;
+    }
     const QString indexPath = staged + QStringLiteral("/index.theme");
     if (!extractor.writeNewFile(indexPath, index)) {
         skip(QStringLiteral("its index.theme could not be unpacked: ") + extractor.errorString());
@@ -767,21 +796,17 @@ void ThemeImporter::importTheme(const QString &name)
         skip(QStringLiteral("its ") + unreadable);
         return;
     }
-    const auto notPlaced = [&](const QString &what, const QString &path, const QString &why) {
-        const QFileInfo info(path);
-        skip(QStringLiteral("its %1 \"%2\" could not be placed in \"%3\": %4").arg(what, info.fileName(), info.path(), why));
-    };
     for (const ThemeFile &file : std::as_const(files)) {
         const QString why = d->placeThemeFile(file);
         if (!why.isEmpty()) {
-            notPlaced(file.what(), file.target, why);
+            skip(notPlaced(file.what(), file.target, why));
             return;
         }
     }
     for (const IconTree &tree : trees) {
         const QString why = d->importIconTheme(name, tree);
         if (!why.isEmpty()) {
-            notPlaced(tree.cursor ? QStringLiteral("cursor theme") : QStringLiteral("icon theme"), tree.path, why);
+            skip(why);
             return;
         }
     }

@@ -555,6 +555,124 @@ private Q_SLOTS:
         QCOMPARE(PexoTest::readFile(pictures() + QStringLiteral("/zed.png")), pngImage());
     }
 
+    // An entry whose data cannot be unpacked (a deflated zip entry of
+    // spoilt bytes) skips its theme, wherever it lies in it.
+    void brokenEntrySkipsTheTheme_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::newRow("settings") << QStringLiteral("Rotten/theme/themerc");
+        QTest::newRow("wallpaper kept in the theme's folder") << QStringLiteral("Rotten/theme/wall.svg");
+        QTest::newRow("cursor theme") << QStringLiteral("Rotten/cursor/RottenCursor/cursors/left_ptr");
+        QTest::newRow("icon theme") << QStringLiteral("Rotten/icons/RottenIcons/index.theme");
+    }
+
+    void brokenEntrySkipsTheTheme()
+    {
+        QFETCH(QString, broken);
+        const QString rotten = userThemes() + QStringLiteral("/Rotten/theme");
+        const QMap<QString, QByteArray> files{
+            {QStringLiteral("Good/theme/themerc"), "[Variables]\nLogoPixmap=undefined\n"},
+            {QStringLiteral("Good/index.theme"), "[Pexo Theme]\nId=Good\nName=Good\n"},
+            {QStringLiteral("Rotten/theme/themerc"),
+             "[Variables]\nWallPaper=" + rotten.toUtf8() + "/wall.svg\nLogoPixmap=" + pictures().toUtf8() +
+                 "/rotten.png\nCursorTheme=RottenCursor\nIconTheme=RottenIcons\n"},
+            {QStringLiteral("Rotten/theme/wall.svg"), svgImage()},
+            {QStringLiteral("Rotten/logo/rotten.png"), pngImage()},
+            {QStringLiteral("Rotten/index.theme"), "[Pexo Theme]\nId=Rotten\nName=Rotten\n"},
+            {QStringLiteral("Rotten/cursor/RottenCursor/index.theme"), "[Icon Theme]\n"},
+            {QStringLiteral("Rotten/cursor/RottenCursor/cursors/left_ptr"), "cursor"},
+            {QStringLiteral("Rotten/icons/RottenIcons/index.theme"), "[Icon Theme]\n"},
+        };
+        QStringList arguments{archives() + QStringLiteral("/t.zip"), broken};
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            arguments << it.key() << QString::fromLatin1(it.value().toHex());
+        }
+        QVERIFY(runPython(QStringLiteral(R"(
+import sys, zipfile
+out, broken, files = sys.argv[1], sys.argv[2], sys.argv[3:]
+with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+    for name, content in zip(files[::2], files[1::2]):
+        z.writestr(name, bytes.fromhex(content) + (b'#' * 12000 if name == broken else b''))
+    info = z.getinfo(broken)
+data = bytearray(open(out, 'rb').read())
+start = info.header_offset + 30 + len(info.filename.encode()) + len(info.extra)
+data[start:start + info.compress_size] = bytes(b ^ 0x5a for b in data[start:start + info.compress_size])
+open(out, 'wb').write(data)
+)"),
+                          arguments,
+                          {}));
+        const auto before = PexoTest::snapshotTree(home());
+        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-import-theme"), {arguments.first()});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.errors.contains(QStringLiteral("Theme \"Rotten\" was not imported: its file \"%1\" could not be unpacked: ").arg(broken)),
+                 qPrintable(run.errors));
+        const QStringList changes = PexoTest::treeDifferences(before, PexoTest::snapshotTree(home()));
+        QVERIFY(changes.contains(QStringLiteral("added .local/share/pexothemes/Good/theme/themerc")));
+        for (const QString &change : changes) {
+            QVERIFY2(change.startsWith(QLatin1String("added .local/share/pexothemes")) && !change.contains(QLatin1String("Rotten")) &&
+                         !change.contains(QLatin1String(".pexo-import-")),
+                     qPrintable(change));
+        }
+    }
+
+    // A skipped theme takes back only what the import made: what another
+    // program wrote meanwhile into a folder it made stays. The import is
+    // held at its first warning, before it takes the theme back, by a full
+    // pipe on its standard error.
+    void otherProgramsFilesStay()
+    {
+        const QString beach = pictures() + QStringLiteral("/beach.png");
+        const QStringList theirs{pictures() + QStringLiteral("/theirs.png"), userThemes() + QStringLiteral("/theirs.txt")};
+        PexoTest::writeFile(userIcons(), "not a folder");
+        const QString path = archives() + QStringLiteral("/t.tar");
+        QVERIFY(makeArchive(
+            path,
+            QStringLiteral("tar"),
+            {file(QStringLiteral("Sea/theme/themerc"), "[Variables]\nLogoPixmap=undefined\nWallPaper=" + beach.toUtf8() + "\nCursorTheme=SeaCursor\n"),
+             file(QStringLiteral("Sea/index.theme"), "[Pexo Theme]\nId=Sea\nName=Sea\n"),
+             file(QStringLiteral("Sea/wallpaper/beach.png"), pngImage()),
+             file(QStringLiteral("Sea/cursor/SeaCursor/index.theme"), "[Icon Theme]\n")}));
+        QByteArray output;
+        QVERIFY(runPython(QStringLiteral(R"(
+import os, subprocess, sys, time
+placed, theirs, command = sys.argv[1], sys.argv[2:4], sys.argv[4:]
+read, write = os.pipe()
+os.set_blocking(write, False)
+for size in (4096, 1):
+    try:
+        while True:
+            os.write(write, b'.' * size)
+    except BlockingIOError:
+        pass
+os.set_blocking(write, True)
+run = subprocess.Popen(command, stderr=write)
+os.close(write)
+deadline = time.monotonic() + 120
+while not os.path.exists(placed) and run.poll() is None and time.monotonic() < deadline:
+    time.sleep(0.01)
+for path in theirs:
+    open(path, 'w').write('theirs')
+errors = b''
+while True:
+    chunk = os.read(read, 65536)
+    if not chunk:
+        break
+    errors += chunk
+print(run.wait())
+sys.stdout.buffer.write(errors.lstrip(b'.'))
+)"),
+                          QStringList{beach} + theirs + QStringList{QStringLiteral("pexo-import-theme"), path},
+                          {},
+                          &output));
+        PexoTest::removePath(userIcons());
+        QVERIFY2(output.startsWith("0\n") && output.contains("Theme \"Sea\" was not imported: its cursor theme"), output.constData());
+        for (const QString &file : theirs) {
+            QCOMPARE(PexoTest::readFile(file), QByteArray("theirs"));
+        }
+        QCOMPARE(QDir(pictures()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("theirs.png")});
+        QCOMPARE(QDir(userThemes()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("theirs.txt")});
+    }
+
     // A wallpaper and a colour scheme that the theme keeps in its own
     // folder come with it, where it names them, without a word.
     void filesKeptInTheThemesFolder()
