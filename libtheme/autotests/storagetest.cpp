@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTest>
 #include <QThread>
@@ -142,6 +143,59 @@ private Q_SLOTS:
             QCOMPARE(failed.files(), QStringList{file});
             QCOMPARE(PexoTest::readFile(file), synced);
         }
+    }
+
+    // The settings writer writes what KConfig itself would write for the
+    // same calls, merged into the file as another program left it
+    // meanwhile: a value that kdeglobals holds, or one read with expansion,
+    // is written all the same; one that the file holds already is not.
+    void kconfigWritesAsKConfig_data()
+    {
+        QTest::addColumn<QByteArray>("globals");
+        QTest::addColumn<QByteArray>("local");
+        // "KEY=VALUE" writes, "-KEY" removes.
+        QTest::addColumn<QByteArrayList>("calls");
+        QTest::addColumn<QByteArray>("meanwhile");
+        QTest::newRow("a value kdeglobals holds, after a change")
+            << QByteArray("[G]\nA=1\n") << QByteArray("[G]\nB=1\n") << QByteArrayList{"B=2", "A=1"} << QByteArray();
+        QTest::newRow("a value read with expansion, after a change")
+            << QByteArray() << QByteArray("[G]\nA[$e]=$HOME/x\nB=1\n") << QByteArrayList{"B=2", "A=" + QFile::encodeName(QDir::homePath()) + "/x"}
+            << QByteArray();
+        QTest::newRow("a value the file holds, changed meanwhile")
+            << QByteArray() << QByteArray("[G]\nA=1\nB=1\n") << QByteArrayList{"B=2", "A=1"} << QByteArray("[G]\nA=3\nB=1\n");
+        QTest::newRow("a removal, added meanwhile") << QByteArray() << QByteArray("[G]\nB=1\n") << QByteArrayList{"B=2", "-C"} << QByteArray("[G]\nB=1\nC=1\n");
+    }
+
+    void kconfigWritesAsKConfig()
+    {
+        QFETCH(QByteArray, globals);
+        QFETCH(QByteArray, local);
+        QFETCH(QByteArrayList, calls);
+        QFETCH(QByteArray, meanwhile);
+        const QString kdeglobals = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/kdeglobals");
+        QVERIFY(globals.isNull() || PexoTest::writeFile(kdeglobals, globals));
+        auto removeGlobals = qScopeGuard([&kdeglobals] {
+            QFile::remove(kdeglobals);
+        });
+        QByteArray written[2];
+        for (const bool noted : {false, true}) {
+            const QString file = writeRc(QStringLiteral("askconfig%1").arg(noted), local);
+            const auto config = std::make_shared<KConfig>(file, KConfig::FullConfig);
+            KConfigGroup group(config.get(), QStringLiteral("G"));
+            for (const QByteArray &call : std::as_const(calls)) {
+                const QString key = QString::fromUtf8(call.startsWith('-') ? call.mid(1) : call.left(call.indexOf('=')));
+                const QString value = QString::fromUtf8(call.mid(call.indexOf('=') + 1));
+                if (call.startsWith('-')) {
+                    noted ? ConfigSync::remove(group, key) : group.deleteEntry(key);
+                } else {
+                    noted ? ConfigSync::write(group, key, value) : group.writeEntry(key, value);
+                }
+            }
+            QVERIFY(meanwhile.isNull() || PexoTest::writeFile(file, meanwhile));
+            QVERIFY(noted ? ConfigSync::sync(config) : config->sync());
+            written[noted] = PexoTest::readFile(file);
+        }
+        QCOMPARE(written[true], written[false]);
     }
 
     void kconfigMissingFileIsCreatedOnWrite()

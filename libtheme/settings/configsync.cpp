@@ -14,12 +14,19 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 namespace {
+using Entry = std::pair<QByteArray, QByteArray>;
+
 // By address: an object made later at the same address goes on counting.
 thread_local QHash<const KConfig *, quint64> forgotten;
 // The changes of each configuration not synced yet.
 thread_local QHash<const KConfig *, SettingsReplace::ConfigChanges> noted;
-// Configurations that were changed past write() and remove().
+// Configurations that held changes made past write() and remove() when
+// the first change of theirs was noted.
 thread_local QSet<const KConfig *> unnoted;
 
 // The file KConfig writes.
@@ -46,18 +53,58 @@ QByteArray fullName(const KConfigGroup &group)
     return name;
 }
 
-// A configuration that was clean holds no change: what was noted for an
+// Whether the change dirties the entry, as KConfig judges it: then KConfig
+// would write it. A configuration that was clean tells itself; an entry
+// noted since is dirty; else the change is made on a clean copy of the
+// configuration's entries. A value that the configuration holds already
+// may dirty it all the same: one read from kdeglobals, or with expansion.
+bool dirties(KConfig &config, const Entry &entry, const std::function<void(KConfigGroup &group)> &change)
+{
+    const auto known = noted.constFind(&config);
+    if (known != noted.cend() && known->contains(entry)) {
+        return true;
+    }
+    KConfig copy(QString(), KConfig::SimpleConfig);
+    config.copyTo(QString(), &copy);
+    copy.markAsClean();
+    KConfigGroup group(&copy, QString::fromUtf8(entry.first));
+    change(group);
+    const bool dirty = copy.isDirty();
+    copy.markAsClean();
+    return dirty;
+}
+
+// Makes the change and notes it where KConfig would write it. A
+// configuration that was clean holds no change: what was noted for an
 // object that was at its address before goes. One that was changed with
 // nothing noted was changed past write() and remove().
-void note(const KConfig &config, bool wasDirty, const KConfigGroup &group, const QString &key, const std::optional<QVariant> &value)
+void change(KConfigGroup &group, const QString &key, const std::optional<QVariant> &value)
 {
-    if (!wasDirty) {
+    KConfig &config = *group.config();
+    const Entry entry{fullName(group), key.toUtf8()};
+    const auto make = [&key, &value](KConfigGroup &target) {
+        if (value) {
+            target.writeEntry(key, *value);
+        } else {
+            target.deleteEntry(key);
+        }
+    };
+    bool noting = false;
+    if (!config.isDirty()) {
         noted.remove(&config);
         unnoted.remove(&config);
-    } else if (!noted.contains(&config)) {
-        unnoted.insert(&config);
+        make(group);
+        noting = config.isDirty();
+    } else {
+        if (!noted.contains(&config)) {
+            unnoted.insert(&config);
+        }
+        noting = dirties(config, entry, make);
+        make(group);
     }
-    noted[&config].insert({fullName(group), key.toUtf8()}, value);
+    if (noting) {
+        noted[&config].insert(entry, value);
+    }
 }
 
 // The changes go: the configuration holds what its file holds. One that
@@ -98,26 +145,12 @@ bool syncConfig(KConfig &config)
 
 void ConfigSync::write(KConfigGroup &group, const QString &key, const QVariant &value)
 {
-    const KConfig &config = *group.config();
-    const bool wasDirty = config.isDirty();
-    const bool had = group.hasKey(key);
-    const QString before = group.readEntry(key, QString());
-    group.writeEntry(key, value);
-    // As KConfig, a value that the configuration holds already is not
-    // written again.
-    if (wasDirty ? !had || group.readEntry(key, QString()) != before : config.isDirty()) {
-        note(config, wasDirty, group, key, value);
-    }
+    change(group, key, value);
 }
 
 void ConfigSync::remove(KConfigGroup &group, const QString &key)
 {
-    const KConfig &config = *group.config();
-    const bool wasDirty = config.isDirty();
-    group.deleteEntry(key);
-    if (wasDirty || config.isDirty()) {
-        note(config, wasDirty, group, key, std::nullopt);
-    }
+    change(group, key, std::nullopt);
 }
 
 bool ConfigSync::sync(const std::shared_ptr<KConfig> &config)

@@ -5,10 +5,16 @@
     KConfig tells nobody which of its entries were changed, and merges only
     those into its file as it is when it writes it. So every change of a
     configuration that is synced here goes through write() or remove(),
-    which note it; sync() makes them again on a copy of the file, under the
-    file's lock (see SettingsReplace), and the configuration is then clean:
-    it never writes its file itself. A configuration with changes that were
-    not noted is not written: that is a fault, logged.
+    which note it where KConfig would write it (a value that the
+    configuration holds already is noted where KConfig would write it all
+    the same: one read from kdeglobals, or with expansion); sync() makes
+    them again on a copy of the file, under the file's lock (see
+    SettingsReplace), and the configuration is then clean: it never writes
+    its file itself. Changes made past write() and remove() are a fault.
+    Those that the configuration holds when the first change since its last
+    sync is noted are seen (KConfig says it was changed already): it is not
+    written, and that is logged. Those made after a noted change are not
+    seen: they are neither written nor reported.
 
     A configuration that could not be written forgets its changes (it holds
     what its file holds, and its destructor writes nothing); the file is
