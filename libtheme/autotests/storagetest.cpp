@@ -29,17 +29,22 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <sys/fanotify.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -82,6 +87,25 @@ private:
                 ::close(metadata->fd);
             }
         }
+    }
+
+    // From now on, link() fails on this thread ("too many links"), as on a
+    // file system without hard links. Qt's temporary files, which are given
+    // their names with linkat(), are left alone.
+    static bool forbidHardLinks()
+    {
+#ifdef __NR_link
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_link, 1, 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EMLINK),
+        };
+        const sock_fprog program{sizeof(filter) / sizeof(filter[0]), filter};
+        return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+#else
+        return false;
+#endif
     }
 
 private Q_SLOTS:
@@ -435,24 +459,33 @@ private Q_SLOTS:
 
     // A rewrite that comes out short (it lost an entry that the old content
     // held, or ends within a line) never takes the file's place, whichever
-    // writer made it: the old file stays whole, and the write is reported.
-    // The new content is cut as the check reads it.
+    // writer made it, also where no hard link can be made (a file system
+    // without them, or a file at its link limit): the old file stays whole,
+    // and the write is reported. The new content is cut as the check reads it.
     void shortRewrite_data()
     {
-        QTest::addColumn<bool>("qsettings");
+        QTest::addColumn<QByteArray>("writer");
         QTest::addColumn<bool>("withinLine");
-        QTest::newRow("KConfig, an entry lost") << false << false;
-        QTest::newRow("KConfig, ends within a line") << false << true;
-        QTest::newRow("Qt's settings, an entry lost") << true << false;
-        QTest::newRow("Qt's settings, ends within a line") << true << true;
+        QTest::addColumn<bool>("hardLinks");
+        for (const QByteArray writer : {"KConfig", "Qt's settings", "written whole"}) {
+            QTest::addRow("%s, an entry lost", writer.constData()) << writer << false << true;
+            QTest::addRow("%s, ends within a line", writer.constData()) << writer << true << true;
+            QTest::addRow("%s, an entry lost, no hard links", writer.constData()) << writer << false << false;
+        }
     }
 
     void shortRewrite()
     {
-        QFETCH(bool, qsettings);
+        QFETCH(QByteArray, writer);
         QFETCH(bool, withinLine);
+        QFETCH(bool, hardLinks);
+#ifndef __NR_link
+        if (!hardLinks) {
+            QSKIP("link() is no system call of its own here");
+        }
+#endif
         const QByteArray old = "[Variables]\nK=1\n[Zed]\nLast=1\n";
-        const QString file = writeRc(QStringLiteral("short%1%2/themerc").arg(qsettings).arg(withinLine), old);
+        const QString file = writeRc(QStringLiteral("short-%1/themerc").arg(QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' '))), old);
         const QString dir = QFileInfo(file).path();
         struct stat original;
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &original), 0);
@@ -465,23 +498,32 @@ private Q_SLOTS:
         });
         QCOMPARE(::fanotify_mark(watch, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD, QFile::encodeName(dir).constData()), 0);
         bool written = true;
+        bool linksForbidden = hardLinks;
         QString message;
         std::unique_ptr<QThread> thread(QThread::create([&] {
+            linksForbidden = linksForbidden || forbidHardLinks();
             const FailedWrites failed;
-            written = qsettings ? SettingsReplace::store(file, QStringLiteral("Variables"), {{QStringLiteral("K"), QStringLiteral("2")}})
-                                : KConfigStorage(file).write(QStringLiteral("K"), QStringLiteral("2"));
+            if (writer == "KConfig") {
+                written = KConfigStorage(file).write(QStringLiteral("K"), QStringLiteral("2"));
+            } else if (writer == "Qt's settings") {
+                written = SettingsReplace::store(file, QStringLiteral("Variables"), {{QStringLiteral("K"), QStringLiteral("2")}});
+            } else {
+                written = SettingsReplace::write(file, QByteArray(old).replace("K=1", "K=2"));
+            }
             message = failed.message();
         }));
         thread->start();
-        // The new content beside the file, opened once its writer is done.
-        const QRegularExpression copyName(QStringLiteral("^\\.themerc\\.copy-[0-9a-f]{8}$"));
+        // The new content, beside the file or in its place, opened once its
+        // writer is done.
+        const QRegularExpression newName(QStringLiteral("^(\\.themerc\\.copy-[0-9a-f]{8}|themerc)$"));
         bool cut = false;
         answerOpens(watch, *thread, QDeadlineTimer(PexoTest::patienceMs), [&](int fd) {
             char target[PATH_MAX];
             const ssize_t length = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), target, sizeof(target));
             const QString path = QFile::decodeName(QByteArray(target, int(std::max<ssize_t>(length, 0))));
             struct stat opened;
-            if (cut || !copyName.match(QFileInfo(path).fileName()).hasMatch() || ::fstat(fd, &opened) != 0 || opened.st_ino == original.st_ino) {
+            if (cut || !newName.match(QFileInfo(path).fileName()).hasMatch() || ::fstat(fd, &opened) != 0 || opened.st_ino == original.st_ino ||
+                opened.st_size == 0) {
                 return;
             }
             QByteArray bytes(int(opened.st_size), '\0');
@@ -494,6 +536,7 @@ private Q_SLOTS:
         closeWatch.dismiss();
         ::close(watch);
         QVERIFY(thread->wait(PexoTest::patienceMs));
+        QVERIFY2(linksForbidden, "hard links could not be forbidden");
         QVERIFY2(cut, "no new content was read beside the file");
         QVERIFY(!written);
         QCOMPARE(message, QStringLiteral("Could not write %1").arg(file));
@@ -501,9 +544,9 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("themerc")});
     }
 
-    // The copies of old and new content that writers killed during a save
-    // left beside a file go with its next write; the copies of other files
-    // stay.
+    // The new content that writers killed during a save left beside a file,
+    // and the old content that earlier ones kept there, go with its next
+    // write; the copies of other files stay.
     void leftCopiesGoWithTheNextWrite()
     {
         const QString file = writeRc(QStringLiteral("left/themerc"), "[Variables]\nK=1\n");
@@ -520,10 +563,10 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name), kept + QStringList{QStringLiteral("themerc")});
     }
 
-    // What a writer leaves for a while (the settings writer's kept copy, an
-    // import's hidden folder) goes once the process holding it is killed,
-    // never while it lives; a link in its place is neither followed nor
-    // removed.
+    // What a writer leaves for a while (the old content that earlier
+    // settings writers kept, an import's hidden folder) goes once the
+    // process holding it is killed, never while it lives; a link in its
+    // place is neither followed nor removed.
     void leftBehind_data()
     {
         QTest::addColumn<QString>("name");

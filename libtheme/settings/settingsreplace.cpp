@@ -11,10 +11,8 @@
 #include <KConfigGroup>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 #include <QSysInfo>
@@ -26,7 +24,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -35,16 +32,13 @@
 namespace {
 // What a line takes beside its text: the "=", flags, escapes, the line break.
 constexpr qint64 lineCost = 16;
-// The old content of a file, ".NAME.kept-XXXXXXXX" beside it.
+// The old content of a file, which earlier versions of the writer kept
+// beside it as ".NAME.kept-XXXXXXXX".
 const char keptWhat[] = "kept";
-// The new content of a file of Qt's settings class, ".NAME.copy-XXXXXXXX".
+// The new content of a file, ".NAME.copy-XXXXXXXX".
 const char copyWhat[] = "copy";
 
-class Rewrite;
-// Whether the written file is whole, given the old content kept beside it.
-using WholeTest = std::function<bool(Rewrite &rewrite)>;
-// Writes the new content while the file's lock is held.
-using Write = std::function<bool()>;
+using Entry = std::pair<QByteArray, QByteArray>;
 using Visitor = std::function<void(const QStringList &groups, const QString &key, const QString &value)>;
 // The bytes a new file takes, reckoned only where the room may not suffice.
 using Size = std::function<qint64()>;
@@ -108,11 +102,6 @@ QString resolved(const QString &path)
     return info.isSymLink() ? QFileInfo(path).absoluteFilePath() : info.absoluteFilePath();
 }
 
-bool isSameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Whether the file system has room for a new file of the given size, which
 // takes its blocks and an inode while the old file still holds its own,
 // and for the lock files that its writer makes beside it meanwhile, a
@@ -155,123 +144,77 @@ qint64 sizeOf(const QString &file)
     return info.exists() ? info.size() : 0;
 }
 
-// The old content of a file, kept by a hard link beside it while it lives.
-class Kept
+// Whether the file belongs to another user: KConfig writes such a file in
+// place, and a link of it too.
+bool isOthersFile(const QString &file)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(file).constData(), &status) == 0 && status.st_uid != ::getuid();
+}
+
+Entry entryId(const QStringList &groups, const QString &key)
+{
+    return {groups.join(QChar(0x1d)).toUtf8(), key.toUtf8()};
+}
+
+// The content of a file once its lock is held, read when first asked: the
+// old content, which stays in the file's place while the new one is made
+// beside it.
+class OldContent
 {
 public:
-    explicit Kept(const QString &file)
+    explicit OldContent(const QString &file)
         : m_file(file)
     {
-        const QByteArray name = QFile::encodeName(file);
-        for (int attempt = 0; attempt < 8 && m_path.isEmpty(); ++attempt) {
-            // Locked before the link exists, so that it is never taken for
-            // one left by a writer that was killed. A file that cannot be
-            // opened is kept without the lock.
-            const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-            if (fd >= 0) {
-                ::flock(fd, LOCK_SH | LOCK_NB);
-            }
-            const QString path = LeftBehind::besideName(file, keptWhat);
-            const QByteArray link = QFile::encodeName(path);
-            if (::link(name.constData(), link.constData()) != 0) {
-                const int error = errno;
-                closeDescriptor(fd);
-                if (error == EEXIST) {
-                    continue;
-                }
-                return;
-            }
-            // The file may have been replaced between the opening and the link.
-            struct stat opened;
-            struct stat linked;
-            if (fd >= 0 && (::fstat(fd, &opened) != 0 || ::lstat(link.constData(), &linked) != 0 || !isSameFile(opened, linked))) {
-                ::unlink(link.constData());
-                closeDescriptor(fd);
-                continue;
-            }
-            m_fd = fd;
-            m_path = path;
-        }
     }
 
-    ~Kept()
+    // Whether anything is there.
+    bool exists() const
     {
-        if (!m_path.isEmpty()) {
-            ::unlink(QFile::encodeName(m_path).constData());
-        }
-        closeDescriptor(m_fd);
+        return LocalFile::exists(m_file);
     }
 
-    Kept(const Kept &) = delete;
-    Kept &operator=(const Kept &) = delete;
-
-    // Empty when the old content could not be kept.
-    const QString &path() const
+    // Nothing when there is no file, or when it cannot be read.
+    const std::optional<QByteArray> &bytes()
     {
-        return m_path;
+        if (!m_bytes) {
+            m_bytes = LocalFile::read(m_file, LocalFile::Kind::Settings);
+        }
+        return *m_bytes;
     }
 
-    // The old content, read through the file kept open.
-    QByteArray content() const
+    // Whether a file that is there could not be read.
+    bool isUnreadable()
     {
-        if (m_path.isEmpty()) {
-            return QByteArray();
-        }
-        const std::optional<QByteArray> bytes =
-            m_fd >= 0 ? LocalFile::read(m_fd, LocalFile::Kind::Settings) : LocalFile::read(m_path, LocalFile::Kind::Settings);
-        return bytes.value_or(QByteArray());
-    }
-
-    // A rename takes no room. A file still the same is left.
-    void restore()
-    {
-        struct stat kept;
-        struct stat now;
-        if (m_path.isEmpty() || ::stat(QFile::encodeName(m_path).constData(), &kept) != 0 ||
-            (::stat(QFile::encodeName(m_file).constData(), &now) == 0 && isSameFile(kept, now))) {
-            return;
-        }
-        if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_file).constData()) == 0) {
-            m_path.clear();
-        }
-    }
-
-    // Removes the links beside the file that writers killed during a save
-    // left behind: a link whose file nobody holds a lock on.
-    static void removeLeftBehind(const QString &file)
-    {
-        LeftBehind::removeBeside(file, keptWhat);
+        return !bytes() && exists();
     }
 
 private:
-    static void closeDescriptor(int fd)
-    {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-
     QString m_file;
-    QString m_path;
-    int m_fd = -1;
+    std::optional<std::optional<QByteArray>> m_bytes;
 };
 
 // A file at a path beside another that starts as its link, or as a copy of
 // it where no link can be made or a link will not do, and as nothing when
-// there is no file: a writer replaces it, and it is renamed into the file's
-// place. It goes with this object unless it was renamed. Only a writer
-// holding the file's lock makes one, and the next one removes those that
-// writers killed meanwhile left.
+// there is no file or nothing is asked for: a writer replaces it, and it is
+// renamed into the file's place. It goes with this object unless it was
+// renamed. Only a writer holding the file's lock makes one, and the next
+// one removes those that writers killed meanwhile left.
 class Copy
 {
 public:
     enum class Start {
         Link,
         Copy,
+        Nothing,
     };
 
     Copy(const QString &file, const QString &path, Start start)
     {
+        if (start == Start::Nothing) {
+            m_path = path;
+            return;
+        }
         const QByteArray name = QFile::encodeName(file);
         const QByteArray copy = QFile::encodeName(path);
         if (start == Start::Link) {
@@ -280,6 +223,7 @@ public:
                 struct stat status;
                 if (::lstat(copy.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= LocalFile::sizeLimit(LocalFile::Kind::Settings)) {
                     m_path = path;
+                    m_linked = true;
                 } else {
                     ::unlink(copy.constData());
                 }
@@ -325,6 +269,23 @@ public:
         return true;
     }
 
+    // Whether it started as a link of the file.
+    bool isLink() const
+    {
+        return m_linked;
+    }
+
+    // Renames it to another new name beside the file.
+    bool moveAside(const QString &file)
+    {
+        const QString path = LeftBehind::besideName(file, copyWhat);
+        if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(path).constData()) != 0) {
+            return false;
+        }
+        m_path = path;
+        return true;
+    }
+
     static void removeLeftBehind(const QString &file)
     {
         LeftBehind::removeBeside(file, copyWhat);
@@ -332,59 +293,15 @@ public:
 
 private:
     QString m_path;
+    bool m_linked = false;
 };
 
-// A written file and the old content kept beside it, each read once.
-class Rewrite
+// Whether the new content ends with a whole line; one that cannot be read
+// back is taken as written.
+bool endsWithLine(const std::optional<QByteArray> &written)
 {
-public:
-    Rewrite(const QString &written, const Kept &kept)
-        : m_writtenPath(written)
-        , m_keptFile(kept)
-    {
-    }
-
-    const QString &writtenPath() const
-    {
-        return m_writtenPath;
-    }
-
-    // Empty when the old content could not be kept.
-    const QString &keptPath() const
-    {
-        return m_keptFile.path();
-    }
-
-    // Nothing when the file cannot be read back (too large).
-    const std::optional<QByteArray> &written()
-    {
-        if (!m_written) {
-            m_written = LocalFile::read(m_writtenPath, LocalFile::Kind::Settings);
-        }
-        return *m_written;
-    }
-
-    const QByteArray &kept()
-    {
-        if (!m_kept) {
-            m_kept = m_keptFile.content();
-        }
-        return *m_kept;
-    }
-
-    // Whether the written file ends with a whole line; one that cannot be
-    // read back is taken as written.
-    bool endsWithLine()
-    {
-        return !written() || written()->isEmpty() || written()->endsWith('\n');
-    }
-
-private:
-    QString m_writtenPath;
-    const Kept &m_keptFile;
-    std::optional<std::optional<QByteArray>> m_written;
-    std::optional<QByteArray> m_kept;
-};
+    return !written || written->isEmpty() || written->endsWith('\n');
+}
 
 // A section and a key, viewed in the bytes of a file.
 using LineKey = std::pair<std::string_view, std::string_view>;
@@ -432,53 +349,42 @@ std::vector<LineKey> lineKeys(const QByteArray &text)
 }
 
 // Whether the lines of the old content are all still there as they were.
-bool holdsKeptLines(Rewrite &rewrite)
+bool holdsOldLines(OldContent &old, const std::optional<QByteArray> &written)
 {
-    const QByteArray written = rewrite.written().value_or(QByteArray());
-    const std::vector<LineKey> writtenKeys = lineKeys(written);
-    const std::vector<LineKey> keptKeys = lineKeys(rewrite.kept());
-    return std::includes(writtenKeys.cbegin(), writtenKeys.cend(), keptKeys.cbegin(), keptKeys.cend());
+    const QByteArray before = old.bytes().value_or(QByteArray());
+    const QByteArray after = written.value_or(QByteArray());
+    const std::vector<LineKey> writtenKeys = lineKeys(after);
+    const std::vector<LineKey> oldKeys = lineKeys(before);
+    return std::includes(writtenKeys.cbegin(), writtenKeys.cend(), oldKeys.cbegin(), oldKeys.cend());
 }
 
-// Whether every entry of the kept content is in the written one, or was
-// removed by the changes, as KConfig reads them.
-bool holdsKeptEntries(Rewrite &rewrite, const SettingsReplace::ConfigChanges &changes)
+// Whether every entry of the file, which holds the old content, is in the
+// written one, or was removed by the changes, as KConfig reads them.
+bool holdsOldEntries(const QString &file, const QString &written, const SettingsReplace::ConfigChanges &changes)
 {
-    const auto id = [](const QStringList &names, const QString &key) -> std::pair<QByteArray, QByteArray> {
-        return {names.join(QChar(0x1d)).toUtf8(), key.toUtf8()};
-    };
-    QSet<std::pair<QByteArray, QByteArray>> entries;
-    visit(*ConfigFile::open(rewrite.writtenPath()), [&](const QStringList &names, const QString &key, const QString &) {
-        entries.insert(id(names, key));
+    QSet<Entry> entries;
+    visit(*ConfigFile::open(written), [&entries](const QStringList &names, const QString &key, const QString &) {
+        entries.insert(entryId(names, key));
     });
     bool holds = true;
-    visit(*ConfigFile::open(rewrite.keptPath()), [&](const QStringList &names, const QString &key, const QString &) {
-        const auto entry = id(names, key);
+    visit(*ConfigFile::open(file), [&](const QStringList &names, const QString &key, const QString &) {
+        const Entry entry = entryId(names, key);
         const auto change = changes.constFind(entry);
         holds = holds && (entries.contains(entry) || (change != changes.cend() && !*change));
     });
     return holds;
 }
 
-// The keys of an INI file as Qt's settings class reads them (it writes
-// some escaped). The class keeps what it read of a file by the file's
-// name: the name must be one of its own.
-QSet<QString> qtKeys(const QString &uniqueName)
+// Whether the written INI file holds every key of the old content, as Qt
+// read them. Qt's settings class keeps what it read of a file by the
+// file's name: the copy is read under a new one.
+bool holdsQtKeys(Copy &copy, const QString &file, const QStringList &keys)
 {
-    const QStringList keys = QSettings(uniqueName, QSettings::IniFormat).allKeys();
-    return QSet<QString>(keys.cbegin(), keys.cend());
-}
-
-// Whether the written INI file holds every key of the kept one. Lines that
-// are still there as they were say so at once; else the keys are compared
-// as Qt reads them, the written file through a link of its own.
-bool holdsQtKeys(Rewrite &rewrite)
-{
-    if (holdsKeptLines(rewrite)) {
-        return true;
+    if (!copy.moveAside(file)) {
+        return false;
     }
-    const Kept view(rewrite.writtenPath());
-    return view.path().isEmpty() || qtKeys(view.path()).contains(qtKeys(rewrite.keptPath()));
+    const QStringList written = QSettings(copy.path(), QSettings::IniFormat).allKeys();
+    return QSet<QString>(written.cbegin(), written.cend()).contains(QSet<QString>(keys.cbegin(), keys.cend()));
 }
 
 // Whether the file may be replaced: nothing there yet (a dangling link
@@ -503,38 +409,173 @@ bool isReplaceable(const QString &path)
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
-SettingsReplace::Result attempt(const QString &file, const Size &size, const Write &write, const WholeTest &isWhole)
+// What a writer made of a file while its lock is held.
+struct Outcome
 {
-    if (!isReplaceable(file)) {
-        return SettingsReplace::Result::Refused;
-    }
-    const std::unique_ptr<TakenLock> lock = LockPlaces::take(file);
-    if (!lock) {
-        return SettingsReplace::Result::Refused;
-    }
-    Kept::removeLeftBehind(file);
-    if (!hasRoom(file, size)) {
-        return SettingsReplace::Result::Refused;
-    }
-    Kept kept(file);
-    if (!write()) {
-        return SettingsReplace::Result::Failed;
-    }
-    Rewrite rewrite(file, kept);
-    if (isWhole(rewrite)) {
-        return SettingsReplace::Result::Replaced;
-    }
-    kept.restore();
-    return SettingsReplace::Result::CutShort;
+    SettingsReplace::Result result = SettingsReplace::Result::Replaced;
+    // The new content, checked: it takes the file's place.
+    std::unique_ptr<Copy> copy;
+    // The file goes instead.
+    bool remove = false;
+};
+
+Outcome stopped(SettingsReplace::Result result)
+{
+    Outcome outcome;
+    outcome.result = result;
+    return outcome;
 }
 
-SettingsReplace::Result replace(const QString &file, const Size &size, const Write &write, const WholeTest &isWhole)
+Outcome replacing(std::unique_ptr<Copy> copy)
 {
-    const SettingsReplace::Result result = attempt(file, size, write, isWhole);
+    Outcome outcome;
+    outcome.copy = std::move(copy);
+    return outcome;
+}
+
+Outcome removing()
+{
+    Outcome outcome;
+    outcome.remove = true;
+    return outcome;
+}
+
+// Makes the new content beside the file and checks it; nothing leaves the
+// file as it is.
+using Make = std::function<Outcome(OldContent &old)>;
+
+// One write of a file: once its locks are held and what killed writers
+// left beside it is gone, the new content is made and checked, and takes
+// the file's place. A failure is noted.
+SettingsReplace::Result rewrite(const QString &file, const QStringList &lockPlaces, const Make &make)
+{
+    const SettingsReplace::Result result = [&]() -> SettingsReplace::Result {
+        if (!isReplaceable(file)) {
+            return SettingsReplace::Result::Refused;
+        }
+        std::vector<std::unique_ptr<TakenLock>> locks;
+        for (const QString &place : lockPlaces) {
+            locks.push_back(LockPlaces::take(place));
+            if (!locks.back()) {
+                return SettingsReplace::Result::Refused;
+            }
+        }
+        LeftBehind::removeBeside(file, keptWhat);
+        Copy::removeLeftBehind(file);
+        OldContent old(file);
+        const Outcome outcome = make(old);
+        if (outcome.result != SettingsReplace::Result::Replaced) {
+            return outcome.result;
+        }
+        if (outcome.copy) {
+            return outcome.copy->replace(file) ? SettingsReplace::Result::Replaced : SettingsReplace::Result::Failed;
+        }
+        if (outcome.remove && ::unlink(QFile::encodeName(file).constData()) != 0 && errno != ENOENT) {
+            return SettingsReplace::Result::Failed;
+        }
+        return SettingsReplace::Result::Replaced;
+    }();
     if (result != SettingsReplace::Result::Replaced) {
         FailedWrites::note(file);
     }
     return result;
+}
+
+// Whether the file system has room for the file with the changes made.
+bool hasRoomFor(const QString &file, const SettingsReplace::ConfigChanges &changes)
+{
+    // A file that is not the user's own gets a copy of its own, which
+    // takes room as well. KConfig makes a lock file beside the copy.
+    const bool othersFile = isOthersFile(file);
+    const auto bytes = [&file, &changes, othersFile] {
+        qint64 bytes = sizeOf(file) * (othersFile ? 2 : 1);
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+            bytes += it.key().first.size() + it.key().second.size() + (it.value() ? valueSize(*it.value()) : 0) + 2 * lineCost;
+        }
+        return bytes;
+    };
+    return hasRoom(file, bytes, othersFile ? 2 : 1);
+}
+
+// The changes made again on a configuration of a copy of the file, which
+// KConfig merges into the copy as it reads it when it writes, and the copy
+// checked against the old content.
+Outcome replay(const QString &file, const SettingsReplace::ConfigChanges &changes, OldContent &old)
+{
+    if (old.isUnreadable()) {
+        return stopped(SettingsReplace::Result::Failed);
+    }
+    // Opened before the copy is made, so that it reads nothing: it holds
+    // the changes alone.
+    const QString path = LeftBehind::besideName(file, copyWhat);
+    std::unique_ptr<KConfig> config = ConfigFile::open(path);
+    auto copy = std::make_unique<Copy>(file, path, isOthersFile(file) ? Copy::Start::Copy : Copy::Start::Link);
+    if (copy->path().isEmpty() || !canLock(path)) {
+        return stopped(SettingsReplace::Result::Failed);
+    }
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        KConfigGroup group(config.get(), QString::fromUtf8(it.key().first));
+        if (it.value()) {
+            group.writeEntry(it.key().second.constData(), *it.value());
+        } else {
+            group.deleteEntry(it.key().second.constData());
+        }
+    }
+    if (!ConfigFile::sync(*config)) {
+        // Its lock may be held for good: never synced or destroyed again.
+        config->markAsClean();
+        config.release();
+        return stopped(SettingsReplace::Result::Failed);
+    }
+    config.reset();
+    // Read as written: a copy that is not there holds nothing.
+    const std::optional<QByteArray> written = LocalFile::read(path, LocalFile::Kind::Settings);
+    if (!endsWithLine(written) || (!holdsOldLines(old, written) && !holdsOldEntries(file, path, changes))) {
+        return stopped(SettingsReplace::Result::CutShort);
+    }
+    // KConfig writes no file where it would be empty and there was none,
+    // and removes one there.
+    return QFileInfo::exists(path) ? replacing(std::move(copy)) : removing();
+}
+
+// Writes the bytes into a new file at the path, as Qt's save file writes
+// its own: with the mode of the file that it is to replace (readable by
+// the user alone until then), else as a new file, and flushed to disk.
+bool writeNew(const QString &path, const QString &file, const QByteArray &bytes)
+{
+    struct stat status;
+    const bool replaces = ::stat(QFile::encodeName(file).constData(), &status) == 0;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, replaces ? 0600 : 0666);
+    if (fd < 0) {
+        return false;
+    }
+    QFile output;
+    if (!output.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    const bool written = output.write(bytes) == bytes.size() && output.flush() && (!replaces || ::fchmod(fd, status.st_mode & 07777) == 0);
+    // As Qt's save file, a file system that cannot sync is not refused.
+    ::fsync(fd);
+    return written;
+}
+
+// The bytes written beside the file and read back.
+Outcome writeWhole(const QString &file, const QByteArray &bytes)
+{
+    if (!hasRoom(file, [&bytes] {
+            return qint64(bytes.size());
+        })) {
+        return stopped(SettingsReplace::Result::Refused);
+    }
+    auto copy = std::make_unique<Copy>(file, LeftBehind::besideName(file, copyWhat), Copy::Start::Nothing);
+    if (!writeNew(copy->path(), file, bytes)) {
+        return stopped(SettingsReplace::Result::Failed);
+    }
+    if (LocalFile::read(copy->path(), LocalFile::Kind::Settings) != bytes) {
+        return stopped(SettingsReplace::Result::CutShort);
+    }
+    return replacing(std::move(copy));
 }
 
 bool isSameValue(const QVariant &stored, const QVariant &value)
@@ -605,163 +646,87 @@ QStringList SettingsReplace::unreplaceable(const QStringList &files)
 
 SettingsReplace::Result SettingsReplace::sync(const QString &file, const ConfigChanges &changes)
 {
-    const Result result = [&] {
-        if (!isReplaceable(file)) {
-            return Result::Refused;
+    return rewrite(file, {file}, [&](OldContent &old) {
+        if (!hasRoomFor(file, changes)) {
+            return stopped(Result::Refused);
         }
-        const std::unique_ptr<TakenLock> lock = LockPlaces::take(file);
-        if (!lock) {
-            return Result::Refused;
-        }
-        Kept::removeLeftBehind(file);
-        Copy::removeLeftBehind(file);
-        // KConfig writes a file that is not the user's own in place, and a
-        // link of it too: such a file gets a copy of its own, which takes
-        // room as well. Its writer makes a lock file beside the copy.
-        struct stat status;
-        const bool othersFile = ::stat(QFile::encodeName(file).constData(), &status) == 0 && status.st_uid != ::getuid();
-        const auto bytes = [&file, &changes, othersFile] {
-            qint64 bytes = sizeOf(file) * (othersFile ? 2 : 1);
-            for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
-                bytes += it.key().first.size() + it.key().second.size() + (it.value() ? valueSize(*it.value()) : 0) + 2 * lineCost;
-            }
-            return bytes;
-        };
-        if (!hasRoom(file, bytes, othersFile ? 2 : 1)) {
-            return Result::Refused;
-        }
-        Kept kept(file);
-        // Opened before the copy is made, so that it reads nothing: it holds
-        // this process's changes alone, which KConfig merges into the copy
-        // as it reads it when it writes.
-        const QString path = LeftBehind::besideName(file, copyWhat);
-        std::unique_ptr<KConfig> config = ConfigFile::open(path);
-        Copy copy(file, path, othersFile ? Copy::Start::Copy : Copy::Start::Link);
-        if (copy.path().isEmpty() || !canLock(path)) {
-            return Result::Failed;
-        }
-        for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
-            KConfigGroup group(config.get(), QString::fromUtf8(it.key().first));
-            if (it.value()) {
-                group.writeEntry(it.key().second.constData(), *it.value());
-            } else {
-                group.deleteEntry(it.key().second.constData());
-            }
-        }
-        if (!ConfigFile::sync(*config)) {
-            // Its lock may be held for good: never synced or destroyed again.
-            config->markAsClean();
-            config.release();
-            return Result::Failed;
-        }
-        config.reset();
-        // Read as written: a copy that is not there holds nothing.
-        Rewrite rewrite(path, kept);
-        if (!rewrite.endsWithLine() || (!kept.path().isEmpty() && !holdsKeptLines(rewrite) && !holdsKeptEntries(rewrite, changes))) {
-            return Result::CutShort;
-        }
-        // KConfig writes no file where it would be empty and there was none,
-        // and removes one there.
-        if (!QFileInfo::exists(path)) {
-            return ::unlink(QFile::encodeName(file).constData()) == 0 || errno == ENOENT ? Result::Replaced : Result::Failed;
-        }
-        return copy.replace(file) ? Result::Replaced : Result::Failed;
-    }();
-    if (result != Result::Replaced) {
-        FailedWrites::note(file);
-    }
-    return result;
+        return replay(file, changes, old);
+    });
 }
 
 bool SettingsReplace::store(const QString &path, const QString &group, const QVariantMap &values)
 {
     const QString file = resolved(path);
     // Qt's class takes the lock beside the name it is given, a link's
-    // included; KConfig beside the file.
+    // included; KConfig beside the file. It reads the file as it is made:
+    // it would wait on a fifo and read a device for ever.
     const QString given = QFileInfo(path).absoluteFilePath();
-    const Result result = [&] {
-        // Qt's class reads the file as it is made: it would wait on a fifo
-        // and read a device for ever.
-        if (!isReplaceable(file)) {
-            return Result::Refused;
-        }
-        const std::unique_ptr<TakenLock> lock = LockPlaces::take(file);
-        const std::unique_ptr<TakenLock> givenLock = lock && given != file ? LockPlaces::take(given) : nullptr;
-        if (!lock || (given != file && !givenLock)) {
-            return Result::Refused;
-        }
-        Kept::removeLeftBehind(file);
-        Copy::removeLeftBehind(file);
-        // The values; what the file holds already counts.
-        qint64 bytes = sizeOf(file);
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            bytes += textSize(group) + textSize(it.key()) + valueSize(*it) + lineCost;
-        }
-        // Qt's class makes a lock file beside the copy while it writes.
-        if (!hasRoom(
-                file,
-                [bytes] {
-                    return bytes;
-                },
-                1)) {
-            return Result::Refused;
-        }
-        // Written by Qt's class on a copy of its own while this process
-        // holds the file's locks: it never waits for another program's.
-        Kept kept(file);
-        Copy copy(file, LeftBehind::besideName(file, copyWhat), Copy::Start::Link);
-        if (copy.path().isEmpty()) {
-            return Result::Failed;
-        }
-        {
-            QSettings settings(copy.path(), QSettings::IniFormat);
-            // Replaced, never written through to the file it is a link of.
-            settings.setAtomicSyncRequired(true);
-            settings.beginGroup(group);
-            // Values that it holds already are not written again.
-            bool changed = false;
-            for (auto it = values.cbegin(); it != values.cend(); ++it) {
-                if (!isSameValue(settings.value(it.key()), *it)) {
-                    settings.setValue(it.key(), *it);
-                    changed = true;
-                }
-            }
-            if (!changed) {
-                return Result::Replaced;
-            }
-            settings.sync();
-            if (settings.status() != QSettings::NoError) {
-                return Result::Failed;
-            }
-        }
-        // Nothing is removed here: every key of the old content.
-        Rewrite rewrite(copy.path(), kept);
-        if (!rewrite.endsWithLine() || (!kept.path().isEmpty() && !holdsQtKeys(rewrite))) {
-            return Result::CutShort;
-        }
-        return copy.replace(file) ? Result::Replaced : Result::Failed;
-    }();
-    if (result != Result::Replaced) {
-        FailedWrites::note(file);
-    }
-    return result == Result::Replaced;
+    const QStringList lockPlaces = given == file ? QStringList{file} : QStringList{file, given};
+    return rewrite(file, lockPlaces, [&](OldContent &old) {
+               // The values; what the file holds already counts.
+               qint64 bytes = sizeOf(file);
+               for (auto it = values.cbegin(); it != values.cend(); ++it) {
+                   bytes += textSize(group) + textSize(it.key()) + valueSize(*it) + lineCost;
+               }
+               // Qt's class makes a lock file beside the copy while it writes.
+               if (!hasRoom(
+                       file,
+                       [bytes] {
+                           return bytes;
+                       },
+                       1)) {
+                   return stopped(Result::Refused);
+               }
+               if (old.isUnreadable()) {
+                   return stopped(Result::Failed);
+               }
+               // Written by Qt's class on a copy of its own while this
+               // process holds the file's locks: it never waits for
+               // another program's.
+               auto copy = std::make_unique<Copy>(file, LeftBehind::besideName(file, copyWhat), Copy::Start::Link);
+               if (copy->path().isEmpty()) {
+                   return stopped(Result::Failed);
+               }
+               QStringList oldKeys;
+               {
+                   QSettings settings(copy->path(), QSettings::IniFormat);
+                   // Replaced, never written through to the file it is a link of.
+                   settings.setAtomicSyncRequired(true);
+                   // Nothing is removed here: every key of the old content
+                   // stays, as Qt read them from a copy that held it.
+                   oldKeys = settings.allKeys();
+                   if (!copy->isLink() && LocalFile::read(copy->path(), LocalFile::Kind::Settings) != old.bytes()) {
+                       return stopped(Result::CutShort);
+                   }
+                   settings.beginGroup(group);
+                   // Values that it holds already are not written again.
+                   bool changed = false;
+                   for (auto it = values.cbegin(); it != values.cend(); ++it) {
+                       if (!isSameValue(settings.value(it.key()), *it)) {
+                           settings.setValue(it.key(), *it);
+                           changed = true;
+                       }
+                   }
+                   if (!changed) {
+                       return Outcome();
+                   }
+                   settings.sync();
+                   if (settings.status() != QSettings::NoError) {
+                       return stopped(Result::Failed);
+                   }
+               }
+               const std::optional<QByteArray> written = LocalFile::read(copy->path(), LocalFile::Kind::Settings);
+               if (!endsWithLine(written) || (!holdsOldLines(old, written) && !holdsQtKeys(*copy, file, oldKeys))) {
+                   return stopped(Result::CutShort);
+               }
+               return replacing(std::move(copy));
+           }) == Result::Replaced;
 }
 
 bool SettingsReplace::write(const QString &path, const QByteArray &bytes)
 {
     const QString file = resolved(path);
-    const Result result = replace(
-        file,
-        [&bytes] {
-            return qint64(bytes.size());
-        },
-        [&file, &bytes] {
-            QSaveFile output(file);
-            // commit() does not see a failure of the flush that it makes itself.
-            return output.open(QIODevice::WriteOnly) && output.write(bytes) == bytes.size() && output.flush() && output.commit();
-        },
-        [&bytes](Rewrite &rewrite) {
-            return rewrite.written() == bytes;
-        });
-    return result == Result::Replaced;
+    return rewrite(file, {file}, [&](OldContent &) {
+               return writeWhole(file, bytes);
+           }) == Result::Replaced;
 }

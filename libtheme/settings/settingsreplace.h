@@ -8,28 +8,32 @@
     written, and the short file still takes the old one's place while the
     writer reports success. So a rewrite is refused when the file (links
     followed) is no regular file within the settings size, when the user
-    cannot write it, or when its file system clearly lacks the room for it;
-    meanwhile the old content is kept by a hard link beside the file (it
-    takes no room). A new file that lost an entry the old one held and the
-    change did not remove, or that ends within a line, never stays in the
-    file's place: the configuration writers' copy is dropped, and a file
-    written whole gets its old content back. Every failure is noted in the
-    open FailedWrites collections.
+    cannot write it, or when its file system clearly lacks the room for it.
 
     Other programs take a file's lock while they write it, and KConfig and
     Qt's settings class wait for it without end. So the file's lock is
     taken here first, as they take it (LockPlaces), within the change's
-    patience, and held until the write is made and checked; a write is
-    refused when the lock is still held by another program then. The
-    configuration writers write a link of the file's own beside it (a copy,
-    where KConfig would write through a link), taking the lock beside that
-    name, which nobody waits for; it is renamed into the file's place once
-    it was found whole. KConfig merges its changes into the file as it is
-    then: the changes are made again on a configuration of the copy.
+    patience, and held until the write is made, checked and in place; a
+    write is refused when the lock is still held by another program then.
+    Whatever a write derives from the file's content is read once the lock
+    is held. Every writer makes the new content beside the file, as a copy
+    of its own (".NAME.copy-XXXXXXXX", which starts as a link of the file
+    where the writer merges into it, or as a copy where no link can be made
+    or KConfig would write through one): the configuration writers take
+    their lock beside that name, which nobody waits for. The copy is
+    checked against the old content, which stays in the file's place until
+    then: one that lost an entry the old content held and the change did
+    not remove, or that ends within a line, is dropped, and the file keeps
+    its old content. Else it is renamed into the file's place: a failed
+    write never has anything to put back. KConfig merges its changes into
+    the file as it is then: the changes are made again on a configuration
+    of the copy.
+    Every failure is noted in the open FailedWrites collections.
 
-    A writer holds a shared lock on the file it keeps from before the link
-    is made until it is gone. The next write of the file removes the links
-    that writers killed during a save left behind: those nobody holds.
+    The next write of a file removes the copies that writers killed during
+    a save left beside it, and the old content that earlier versions of
+    this writer kept there (".NAME.kept-XXXXXXXX"), where nobody holds them:
+    only the holder of the file's lock makes them.
 */
 #ifndef SETTINGSREPLACE_H
 #define SETTINGSREPLACE_H
@@ -52,9 +56,7 @@ enum class Result {
     Refused,
     // The writer reported a failure.
     Failed,
-    // The writer reported success but the new content came out short: the
-    // file holds its old content (a file written whole, when that could
-    // be kept).
+    // The new content came out short: the file keeps its old content.
     CutShort,
 };
 

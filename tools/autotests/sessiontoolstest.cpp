@@ -1486,7 +1486,7 @@ private Q_SLOTS:
                            QStringLiteral("--set"),
                            QStringLiteral("isToolbarMonochrome=false"),
                            QStringLiteral("--save")}));
-        // Once the old content is kept beside the file.
+        // Once the new content is made beside the file.
         bool begun = false;
         const QDeadlineTimer deadline(PexoTest::patienceMs);
         while (!begun && !page.waitForFinished(0) && !deadline.hasExpired()) {
@@ -1498,7 +1498,7 @@ private Q_SLOTS:
             const ssize_t length = ::read(watch, buffer, sizeof(buffer));
             for (ssize_t at = 0; at < length; at += ssize_t(sizeof(inotify_event)) + reinterpret_cast<inotify_event *>(buffer + at)->len) {
                 const auto *event = reinterpret_cast<inotify_event *>(buffer + at);
-                begun = begun || (event->len > 0 && QByteArray(event->name).startsWith(".breezerc.kept-"));
+                begun = begun || (event->len > 0 && QByteArray(event->name).startsWith(".breezerc.copy-"));
             }
         }
         QVERIFY2(begun, "the page did not rewrite breezerc");
