@@ -1,5 +1,7 @@
 // Read and write rules of the two settings storages on real files.
 
+#include "colorutils.h"
+#include "comptoncompositorconfig.h"
 #include "configfile.h"
 #include "configsync.h"
 #include "failedwrites.h"
@@ -8,6 +10,7 @@
 #include "sessionlock.h"
 #include "settingsreplace.h"
 #include "ulvarstorage.h"
+#include "wallpaperrecords.h"
 
 #include <pexotestsupport.h>
 
@@ -849,6 +852,66 @@ private Q_SLOTS:
         QCOMPARE(::lstat(name.constData(), &status) == 0, !written && (!holder || kind.startsWith("held flock")));
         if (!written && !holder) {
             QCOMPARE(PexoTest::readFile(lock + QStringLiteral("/held")), QByteArray("kept\n"));
+        }
+    }
+
+    // A writer that makes a file's new content from its old one reads it
+    // once it holds the file's lock: another program that holds the lock
+    // meanwhile, and rewrites the file half a second later, keeps its write.
+    void readsUnderTheLock_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("other");
+        QTest::addColumn<QByteArrayList>("after");
+        const QString home = QDir::homePath();
+        QTest::newRow("a desktop folder's record") << home + QStringLiteral("/Desktops/Desktop1/.directory") << QByteArray("[Desktop Entry]\nIcon=folder\n")
+                                                   << QByteArray("[Desktop Entry]\nIcon=folder\nOther=yes\n")
+                                                   << QByteArrayList{"Other=yes", "X-PEXO-WallPaper=\"#555555\""};
+        QTest::newRow("the compositor's file") << home + QStringLiteral("/.config/picom.conf") << QByteArray("shadow = false;\n")
+                                               << QByteArray("shadow = false;\nother = 1;\n") << QByteArrayList{"other = 1;", "shadow = true;"};
+        // Copied only where there is none.
+        QTest::newRow("the user's colour scheme") << home + QStringLiteral("/.local/share/color-schemes/User.colors") << QByteArray()
+                                                  << QByteArray("[General]\nName=Mine\n") << QByteArrayList{"[General]\nName=Mine\n"};
+    }
+
+    void readsUnderTheLock()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, other);
+        QFETCH(QByteArrayList, after);
+        PexoTest::removePath(file);
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        if (!before.isNull()) {
+            QVERIFY(PexoTest::writeFile(file, before));
+        }
+        QVERIFY(PexoTest::writeFile(QStringLiteral("/usr/share/pexo/color-schemes/User.colors"), "[General]\nName=User\n"));
+        QProcess holder;
+        holder.start(QStringLiteral("bash"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("lockholder \"$1.lock\" < <(sleep 0.5; printf %s \"$2\" > \"$1\")"),
+                      QStringLiteral("bash"),
+                      file,
+                      QString::fromUtf8(other)});
+        QVERIFY(holder.waitForReadyRead(PexoTest::patienceMs));
+        QCOMPARE(holder.readLine(), QByteArray("locked\n"));
+        const QByteArray tag = QTest::currentDataTag();
+        std::unique_ptr<QThread> thread(QThread::create([&tag] {
+            if (tag.contains("record")) {
+                WallpaperRecords::setDesktopRecord(QStringLiteral("\"#555555\""));
+            } else if (tag.contains("compositor")) {
+                ComptonCompositorConfig().setShadowEnabled(true);
+            } else {
+                ColorUtils::copyUserScheme();
+            }
+        }));
+        thread->start();
+        QVERIFY(thread->wait(PexoTest::patienceMs));
+        QVERIFY(PexoTest::waitForExit(holder));
+        const QByteArray written = PexoTest::readFile(file);
+        for (const QByteArray &line : std::as_const(after)) {
+            QVERIFY2(written.contains(line), written.constData());
         }
     }
 

@@ -112,10 +112,10 @@ std::optional<QByteArray> withIncludes(const QByteArray &text, const QString &di
     return expanded.toLatin1();
 }
 
-// The compositor's file with its includes in place, or nothing.
-std::optional<QByteArray> readConfigText(const QString &path)
+// The text of the compositor's file at the path with its includes in
+// place, or nothing.
+std::optional<QByteArray> configText(const std::optional<QByteArray> &text, const QString &path)
 {
-    const std::optional<QByteArray> text = LocalFile::read(path, LocalFile::Kind::Settings);
     if (!text) {
         return std::nullopt;
     }
@@ -171,10 +171,11 @@ public:
 
     void reload();
     void reloadIfChanged();
+    void load(const std::optional<QByteArray> &text);
     config_setting_t *lookup(const Option &option);
     bool get(const Option &option);
     bool set(const Option &option, bool on);
-    bool write();
+    std::optional<QByteArray> text();
 
     config_t config;
     QString path;
@@ -196,12 +197,16 @@ void ComptonCompositorConfigPrivate::reload()
         return;
     }
     stamp = stampOf(path);
-    const std::optional<QByteArray> text = readConfigText(path);
+    const std::optional<QByteArray> text = configText(LocalFile::read(path, LocalFile::Kind::Settings), path);
     readable = text.has_value() || !LocalFile::exists(path);
-    if (!text) {
-        return;
-    }
-    if (config_read_string(&config, text->constData()) != CONFIG_TRUE) {
+    load(text);
+}
+
+void ComptonCompositorConfigPrivate::load(const std::optional<QByteArray> &text)
+{
+    config_destroy(&config);
+    config_init(&config);
+    if (text && config_read_string(&config, text->constData()) != CONFIG_TRUE) {
         // A file that does not parse counts as empty: drop what was read of it.
         config_destroy(&config);
         config_init(&config);
@@ -255,17 +260,12 @@ bool ComptonCompositorConfigPrivate::set(const Option &option, bool on)
         return false;
     }
     const int target = option.isRadius ? (on ? RoundedCornerRadius : 0) : int(on);
-    const int previous = option.isRadius ? config_setting_get_int(setting) : config_setting_get_bool(setting);
-    if (previous == target) {
+    const auto value = [&option](const config_setting_t *found) {
+        return option.isRadius ? config_setting_get_int(found) : config_setting_get_bool(found);
+    };
+    if (value(setting) == target) {
         return false;
     }
-    const auto store = [&](int value) {
-        if (option.isRadius) {
-            config_setting_set_int(setting, value);
-        } else {
-            config_setting_set_bool(setting, value);
-        }
-    };
     if (!own) {
         path = chooseFile(true);
         own = true;
@@ -273,38 +273,49 @@ bool ComptonCompositorConfigPrivate::set(const Option &option, bool on)
             FailedWrites::note(userPicomFile);
             return false;
         }
-        // The copy, as the user's file now holds it.
-        reload();
-        setting = lookup(option);
-        if (!setting) {
-            return false;
-        }
     }
-    store(target);
-    if (!write()) {
+    // Made on the file as it is once its lock is held (the copy, where the
+    // user's file was made from it).
+    bool changed = false;
+    const bool written = SettingsReplace::edit(path, [&](const std::optional<QByteArray> &content) -> std::optional<QByteArray> {
+        load(configText(content, path));
+        setting = lookup(option);
+        if (!setting || value(setting) == target) {
+            return std::nullopt;
+        }
+        if (option.isRadius) {
+            config_setting_set_int(setting, target);
+        } else {
+            config_setting_set_bool(setting, target);
+        }
+        const std::optional<QByteArray> bytes = text();
+        changed = bytes.has_value();
+        return bytes;
+    });
+    if (!written || !changed) {
         // Not written (and noted): keep what the file holds, so the change
         // is tried again.
-        store(previous);
+        reload();
         return false;
     }
     stamp = stampOf(path);
     return true;
 }
 
-// Through the settings writer, which notes a failure.
-bool ComptonCompositorConfigPrivate::write()
+// The configuration as libconfig writes it; nothing when it could not be.
+std::optional<QByteArray> ComptonCompositorConfigPrivate::text()
 {
     char *buffer = nullptr;
     size_t size = 0;
     FILE *stream = open_memstream(&buffer, &size);
     if (!stream) {
-        return false;
+        return std::nullopt;
     }
     config_write(&config, stream);
     const bool complete = std::fclose(stream) == 0;
     const QByteArray text(buffer, int(size));
     std::free(buffer);
-    return complete && SettingsReplace::write(path, text);
+    return complete ? std::optional<QByteArray>(text) : std::nullopt;
 }
 
 ComptonCompositorConfig *ComptonCompositorConfig::instance()

@@ -730,3 +730,15 @@ bool SettingsReplace::write(const QString &path, const QByteArray &bytes)
                return writeWhole(file, bytes);
            }) == Result::Replaced;
 }
+
+bool SettingsReplace::edit(const QString &path, const Edit &edit)
+{
+    const QString file = resolved(path);
+    return rewrite(file, {file}, [&](OldContent &old) {
+               if (old.isUnreadable()) {
+                   return stopped(Result::Failed);
+               }
+               const std::optional<QByteArray> bytes = edit(old.bytes());
+               return bytes ? writeWhole(file, *bytes) : Outcome();
+           }) == Result::Replaced;
+}

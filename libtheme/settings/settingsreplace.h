@@ -44,6 +44,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -87,6 +88,13 @@ PEXOTHEME_EXPORT bool store(const QString &file, const QString &group, const QVa
 // Writes the bytes as the whole new content of the file. False when they
 // did not reach it.
 PEXOTHEME_EXPORT bool write(const QString &file, const QByteArray &bytes);
+
+// Makes the new content of the file from its content as it is once its
+// lock is held (nothing when there is no file), and writes it whole;
+// nothing leaves the file as it is. False when the content could not be
+// read, or the new one did not reach the file.
+using Edit = std::function<std::optional<QByteArray>(const std::optional<QByteArray> &content)>;
+PEXOTHEME_EXPORT bool edit(const QString &file, const Edit &edit);
 } // namespace SettingsReplace
 
 #endif

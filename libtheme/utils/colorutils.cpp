@@ -178,11 +178,14 @@ bool ColorUtils::copyUserScheme()
     if (!bytes) {
         return false;
     }
-    if (!SettingsReplace::write(target, *bytes)) {
-        return false;
-    }
+    // Never over a copy made meanwhile.
+    bool copied = false;
+    const bool written = SettingsReplace::edit(target, [&](const std::optional<QByteArray> &content) {
+        copied = !content;
+        return copied ? bytes : std::nullopt;
+    });
     // The copy takes the template's mode, which may be read-only.
-    return QFile::setPermissions(target, QFile::permissions(source) | QFile::WriteOwner);
+    return written && (!copied || QFile::setPermissions(target, QFile::permissions(source) | QFile::WriteOwner));
 }
 
 QString ColorUtils::fixWallpaperColor(const QString &color)

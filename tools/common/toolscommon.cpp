@@ -14,7 +14,10 @@ bool isAdministratorSession()
 bool writePaletteRc(const QString &primary, const QString &background, const QString &colorScheme)
 {
     const QString text = QStringLiteral("[Variables]\nPrimaryColor=%1\nBackgroundColor=%2\nColorScheme=%3\n").arg(primary, background, colorScheme);
-    return SettingsReplace::write(ThemeDefaults::paletteConfigPath, text.toLocal8Bit());
+    // Only where there is none, also once its lock is held.
+    return SettingsReplace::edit(ThemeDefaults::paletteConfigPath, [&text](const std::optional<QByteArray> &content) {
+        return content ? std::nullopt : std::optional<QByteArray>(text.toLocal8Bit());
+    });
 }
 
 bool prepareSession()

@@ -12,8 +12,9 @@
 // True when "trelk-id --ilevel" reports a high integrity level.
 bool isAdministratorSession();
 
-// Writes a first paletterc with the three palette variables; false, with
-// the file noted as not written, when it could not.
+// Writes a first paletterc with the three palette variables, where there is
+// none once its lock is held; false, with the file noted as not written,
+// when it could not.
 bool writePaletteRc(const QString &primary, const QString &background, const QString &colorScheme);
 
 // The start-up after the application object exists: the administrator-session

@@ -19,6 +19,8 @@
 #include <pexodirs.h>
 
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,41 +58,65 @@ void configure(Ini &ini)
     ini.SetSpaces(false);
 }
 
+template<class Ini>
+bool parse(Ini &ini, const std::optional<QByteArray> &bytes)
+{
+    configure(ini);
+    return bytes && ini.LoadData(bytes->constData(), size_t(bytes->size())) >= 0;
+}
+
 // Loads an existing file; a missing or unreadable one, or one that is no
 // plain file of settings, counts as not loaded.
 template<class Ini>
 bool load(Ini &ini, const QString &path)
 {
-    configure(ini);
-    const std::optional<QByteArray> bytes = LocalFile::read(path, LocalFile::Kind::Settings);
-    return bytes && ini.LoadData(bytes->constData(), size_t(bytes->size())) >= 0;
+    return parse(ini, LocalFile::read(path, LocalFile::Kind::Settings));
 }
 
-// Writes the whole file; a failure is noted for the save.
+// Changes an existing file, made again on the file as it is once its lock
+// is held: edit tells whether it changed anything. One that holds nothing
+// to change as read now is left alone, its lock never taken, and so is
+// one that cannot be loaded: a failed write where noted says so. A missing
+// one is never created.
 template<class Ini>
-bool save(const Ini &ini, const QString &path)
+void change(const QString &path, bool noteUnloadable, const std::function<bool(Ini &ini)> &edit)
 {
-    std::string data;
-    if (ini.Save(data, false) < 0) {
-        FailedWrites::note(path);
-        return false;
-    }
-    return SettingsReplace::write(path, QByteArray::fromStdString(data));
-}
-
-// A file that is there but cannot be loaded cannot take the record: a
-// failed write. A missing one is never created.
-void setRecord(const QString &path, const QByteArray &group, const QByteArray &value)
-{
-    CSimpleIniA ini;
-    if (!load(ini, path)) {
-        if (LocalFile::exists(path)) {
+    Ini read;
+    if (!load(read, path)) {
+        if (noteUnloadable && LocalFile::exists(path)) {
             FailedWrites::note(path);
         }
         return;
     }
-    ini.SetValue(group.constData(), s_recordKey, value.constData());
-    save(ini, path);
+    if (!edit(read)) {
+        return;
+    }
+    SettingsReplace::edit(path, [&](const std::optional<QByteArray> &content) -> std::optional<QByteArray> {
+        Ini ini;
+        if (!parse(ini, content)) {
+            if (noteUnloadable && content) {
+                FailedWrites::note(path);
+            }
+            return std::nullopt;
+        }
+        if (!edit(ini)) {
+            return std::nullopt;
+        }
+        std::string data;
+        if (ini.Save(data, false) < 0) {
+            FailedWrites::note(path);
+            return std::nullopt;
+        }
+        return QByteArray::fromStdString(data);
+    });
+}
+
+void setRecord(const QString &path, const QByteArray &group, const QByteArray &value)
+{
+    change<CSimpleIniA>(path, true, [&](CSimpleIniA &ini) {
+        ini.SetValue(group.constData(), s_recordKey, value.constData());
+        return true;
+    });
 }
 
 std::optional<QString> record(const QByteArray &group)
@@ -146,17 +172,10 @@ void WallpaperRecords::clearDesktopRecords()
 {
     const QStringList files = desktopFolderRecordFiles();
     for (const QString &path : files) {
-        if (!QFileInfo::exists(path)) {
-            continue;
-        }
-        CSimpleIniA ini;
-        if (!load(ini, path)) {
-            continue;
-        }
         // The group stays, even when it becomes empty.
-        if (ini.DeleteValue(s_desktopGroup, s_recordKey, nullptr, false)) {
-            save(ini, path);
-        }
+        change<CSimpleIniA>(path, false, [](CSimpleIniA &ini) {
+            return ini.DeleteValue(s_desktopGroup, s_recordKey, nullptr, false);
+        });
     }
 }
 
@@ -178,28 +197,20 @@ void WallpaperRecords::clearScreenRecords()
     const size_t prefixLength = std::strlen(s_screenGroupPrefix);
     const QStringList files = desktopFolderRecordFiles();
     for (const QString &path : files) {
-        if (!QFileInfo::exists(path)) {
-            continue;
-        }
-        CSimpleIniCaseA ini;
-        if (!load(ini, path)) {
-            continue;
-        }
-        CSimpleIniCaseA::TNamesDepend sections;
-        ini.GetAllSections(sections);
-        std::vector<std::string> screenGroups;
-        for (const auto &section : sections) {
-            if (std::strncmp(section.pItem, s_screenGroupPrefix, prefixLength) == 0) {
-                screenGroups.emplace_back(section.pItem);
+        change<CSimpleIniCaseA>(path, false, [prefixLength](CSimpleIniCaseA &ini) {
+            CSimpleIniCaseA::TNamesDepend sections;
+            ini.GetAllSections(sections);
+            std::vector<std::string> screenGroups;
+            for (const auto &section : sections) {
+                if (std::strncmp(section.pItem, s_screenGroupPrefix, prefixLength) == 0) {
+                    screenGroups.emplace_back(section.pItem);
+                }
             }
-        }
-        if (screenGroups.empty()) {
-            continue;
-        }
-        for (const std::string &group : screenGroups) {
-            ini.Delete(group.c_str(), nullptr);
-        }
-        save(ini, path);
+            for (const std::string &group : screenGroups) {
+                ini.Delete(group.c_str(), nullptr);
+            }
+            return !screenGroups.empty();
+        });
     }
 }
 

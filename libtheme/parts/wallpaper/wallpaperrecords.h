@@ -26,7 +26,7 @@ bool isSafeValue(const QString &text);
 std::optional<QString> currentScreenName();
 
 // Sets the per-desktop record of the current desktop folder (existing files only).
-void setDesktopRecord(const QString &value);
+PEXOTHEME_EXPORT void setDesktopRecord(const QString &value);
 // Removes the per-desktop record from every per-desktop folder.
 void clearDesktopRecords();
 
