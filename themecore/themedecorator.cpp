@@ -13,20 +13,16 @@
 
 #include <currentsettingsprovider.h>
 #include <failedwrites.h>
-#include <localfile.h>
 #include <pinnedfile.h>
 #include <processwait.h>
 #include <sessionlock.h>
 #include <settingsreplace.h>
+#include <writtenchanges.h>
 
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QStringList>
-
-#include <optional>
 
 // Registers ":/themepreview.svg"; must stay outside any namespace.
 static void initThemeCoreResource()
@@ -164,14 +160,15 @@ void ThemeDecorator::apply()
     const PinnedFile pinned(stored);
     const std::shared_ptr<Theme> live = controller->systemTheme();
     current->copyFrom(live);
-    // What the theme held, put back when the live settings could not take
-    // the change: a failed save changes no stored theme.
-    const std::optional<QByteArray> before = installed ? LocalFile::read(stored, LocalFile::Kind::Settings) : std::nullopt;
-    // A theme that had no settings file has none again.
-    const bool hadNone = installed && !before && !QFileInfo(stored).exists() && !QFileInfo(stored).isSymLink();
+    // What the save wrote into the theme, put back when the live settings
+    // could not take the change: a failed save changes no stored theme.
+    WrittenChanges::Files written;
     if (installed) {
+        const WrittenChanges record;
+        const bool applied = applyStored(*current, controller);
+        written = record.files();
         // The live settings keep their changes when the theme could not take them.
-        if (!applyStored(*current, controller)) {
+        if (!applied) {
             return;
         }
     } else {
@@ -180,8 +177,9 @@ void ThemeDecorator::apply()
     const FailedWrites failed;
     live->apply();
     if (!failed.files().isEmpty()) {
-        // The theme keeps what it held; so it tells when it cannot.
-        const bool putBack = before ? SettingsReplace::write(stored, *before) : hadNone && (!QFileInfo::exists(stored) || QFile::remove(stored));
+        // The theme keeps what it held, but for what another program wrote
+        // there since; so it tells when it cannot.
+        const bool putBack = SettingsReplace::putBack(written);
         if (installed && !putBack) {
             Q_EMIT controller->error(QStringLiteral("Could not put back the settings of the current theme ") + stored);
         }

@@ -157,6 +157,14 @@ Entry entryId(const QStringList &groups, const QString &key)
     return {groups.join(QChar(0x1d)).toUtf8(), key.toUtf8()};
 }
 
+// The entry's text as KConfig reads it; nothing where there is none.
+std::optional<QString> entryText(const KConfig &config, const Entry &entry)
+{
+    const KConfigGroup group(&config, QString::fromUtf8(entry.first));
+    const QString key = QString::fromUtf8(entry.second);
+    return group.hasKey(key) ? std::optional<QString>(group.readEntry(key, QString())) : std::nullopt;
+}
+
 // The content of a file once its lock is held, read when first asked: the
 // old content, which stays in the file's place while the new one is made
 // beside it.
@@ -578,6 +586,19 @@ Outcome writeWhole(const QString &file, const QByteArray &bytes)
     return replacing(std::move(copy));
 }
 
+// What the changes changed, as the file held it and as the written copy
+// (none where the file goes) holds it.
+WrittenChanges::Entries writtenEntries(const QString &file, const QString &written, const SettingsReplace::ConfigChanges &changes)
+{
+    const std::unique_ptr<KConfig> before = ConfigFile::open(file);
+    const std::unique_ptr<KConfig> after = written.isEmpty() ? nullptr : ConfigFile::open(written);
+    WrittenChanges::Entries entries;
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        entries.insert(it.key(), {entryText(*before, it.key()), after ? entryText(*after, it.key()) : std::nullopt});
+    }
+    return entries;
+}
+
 bool isSameValue(const QVariant &stored, const QVariant &value)
 {
     if (!stored.isValid()) {
@@ -646,12 +667,24 @@ QStringList SettingsReplace::unreplaceable(const QStringList &files)
 
 SettingsReplace::Result SettingsReplace::sync(const QString &file, const ConfigChanges &changes)
 {
-    return rewrite(file, {file}, [&](OldContent &old) {
+    const bool recorded = WrittenChanges::isOpen();
+    WrittenChanges::File write;
+    const Result result = rewrite(file, {file}, [&](OldContent &old) {
         if (!hasRoomFor(file, changes)) {
             return stopped(Result::Refused);
         }
-        return replay(file, changes, old);
+        Outcome outcome = replay(file, changes, old);
+        if (recorded && outcome.result == Result::Replaced) {
+            const QString written = outcome.copy ? outcome.copy->path() : QString();
+            write = {
+                old.bytes(), written.isEmpty() ? std::nullopt : LocalFile::read(written, LocalFile::Kind::Settings), writtenEntries(file, written, changes)};
+        }
+        return outcome;
     });
+    if (recorded && result == Result::Replaced) {
+        WrittenChanges::note(file, write);
+    }
+    return result;
 }
 
 bool SettingsReplace::store(const QString &path, const QString &group, const QVariantMap &values)
@@ -741,4 +774,52 @@ bool SettingsReplace::edit(const QString &path, const Edit &edit)
                const std::optional<QByteArray> bytes = edit(old.bytes());
                return bytes ? writeWhole(file, *bytes) : Outcome();
            }) == Result::Replaced;
+}
+
+bool SettingsReplace::putBack(const WrittenChanges::Files &files)
+{
+    bool putBack = true;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString &file = it.key();
+        const WrittenChanges::File &written = *it;
+        const Result result = rewrite(file, {file}, [&](OldContent &old) {
+            if (old.isUnreadable()) {
+                return stopped(Result::Failed);
+            }
+            // Nobody wrote it since: the file as it was.
+            if (old.bytes() == written.written) {
+                return written.before ? writeWhole(file, *written.before) : removing();
+            }
+            if (!old.exists()) {
+                return Outcome();
+            }
+            // The entries that still hold what the writes left there, and
+            // whether the file holds anything else.
+            const std::unique_ptr<KConfig> now = ConfigFile::open(file);
+            ConfigChanges back;
+            for (auto entry = written.entries.cbegin(); entry != written.entries.cend(); ++entry) {
+                if (entryText(*now, entry.key()) == entry->written) {
+                    back.insert(entry.key(), entry->before ? std::optional<QVariant>(*entry->before) : std::nullopt);
+                }
+            }
+            bool othersEntries = false;
+            visit(*now, [&](const QStringList &names, const QString &key, const QString &value) {
+                const auto entry = written.entries.constFind(entryId(names, key));
+                othersEntries = othersEntries || entry == written.entries.cend() || entry->written != value;
+            });
+            // A file that the writes made goes where it holds nothing else.
+            if (!written.before && !othersEntries) {
+                return removing();
+            }
+            if (back.isEmpty()) {
+                return Outcome();
+            }
+            if (!hasRoomFor(file, back)) {
+                return stopped(Result::Refused);
+            }
+            return replay(file, back, old);
+        });
+        putBack = putBack && result == Result::Replaced;
+    }
+    return putBack;
 }

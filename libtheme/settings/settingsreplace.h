@@ -39,6 +39,7 @@
 #define SETTINGSREPLACE_H
 
 #include "pexotheme_export.h"
+#include "writtenchanges.h"
 
 #include <QMap>
 #include <QStringList>
@@ -77,7 +78,7 @@ using ConfigChanges = QMap<std::pair<QByteArray, QByteArray>, std::optional<QVar
 
 // Writes the changes into the KDE configuration file at the path, links
 // followed, merged into the file as it is once its lock is held, as KConfig
-// merges them.
+// merges them. What they changed goes to the open WrittenChanges records.
 PEXOTHEME_EXPORT Result sync(const QString &file, const ConfigChanges &changes);
 
 // Sets the values (keys within the group) in the INI file of Qt's settings
@@ -95,6 +96,12 @@ PEXOTHEME_EXPORT bool write(const QString &file, const QByteArray &bytes);
 // read, or the new one did not reach the file.
 using Edit = std::function<std::optional<QByteArray>(const std::optional<QByteArray> &content)>;
 PEXOTHEME_EXPORT bool edit(const QString &file, const Edit &edit);
+
+// Puts back, in each KDE configuration file once its lock is held, the
+// entries that the writes recorded changed and that it still holds as
+// they left them; a file that they made goes where it holds nothing else.
+// False when a file could not be written.
+PEXOTHEME_EXPORT bool putBack(const WrittenChanges::Files &files);
 } // namespace SettingsReplace
 
 #endif

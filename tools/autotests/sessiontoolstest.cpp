@@ -1123,21 +1123,29 @@ private Q_SLOTS:
     }
 
     // A save whose live settings could not be written all the same puts
-    // the theme's stored settings back, or says that it could not; the
-    // mark naming the theme stays for the next session sync.
+    // back what it wrote into the theme's stored settings, or says that it
+    // could not; the mark naming the theme stays for the next session sync.
+    // What another program wrote there meanwhile stays: a key it added, or
+    // one of the save's that it changed, and the file the save made.
     void failedLiveWrite_data()
     {
         QTest::addColumn<bool>("putBackFails");
         QTest::addColumn<bool>("hadNone");
-        QTest::newRow("put back") << false << false;
-        QTest::newRow("put back fails too") << true << false;
-        QTest::newRow("the theme had no settings file") << false << true;
+        // Keys and values that another program writes meanwhile.
+        QTest::addColumn<QStringList>("other");
+        QTest::newRow("put back") << false << false << QStringList();
+        QTest::newRow("put back fails too") << true << false << QStringList();
+        QTest::newRow("the theme had no settings file") << false << true << QStringList();
+        QTest::newRow("another program wrote meanwhile") << false << false << QStringList{QStringLiteral("OtherSession"), QStringLiteral("yes")};
+        QTest::newRow("another program wrote meanwhile, the theme had no settings file")
+            << false << true << QStringList{QStringLiteral("OtherSession"), QStringLiteral("yes"), QStringLiteral("WallPaperPos"), QStringLiteral("Other")};
     }
 
     void failedLiveWrite()
     {
         QFETCH(bool, putBackFails);
         QFETCH(bool, hadNone);
+        QFETCH(QStringList, other);
         const QString themerc = home(userThemes + QStringLiteral("/Mine/theme/themerc"));
         userTheme(QStringLiteral("Mine"),
                   "[Pexo Theme]\nId=Mine\nName=Mine\n",
@@ -1146,15 +1154,27 @@ private Q_SLOTS:
         if (hadNone) {
             QVERIFY(QFile::remove(themerc));
         }
-        const QByteArray stored = PexoTest::readFile(themerc);
+        // The theme as the other program's writes leave it, without the save's.
+        const QString expected = home(QStringLiteral("expected-themerc"));
+        QFile::remove(expected);
+        QVERIFY(hadNone || QFile::copy(themerc, expected));
+        QByteArray otherWrites;
+        for (int i = 0; i + 1 < other.size(); i += 2) {
+            const QStringList arguments{QStringLiteral("--group"), QStringLiteral("Variables"), QStringLiteral("--key"), other.at(i), other.at(i + 1)};
+            QCOMPARE(run(QStringLiteral("kwriteconfig5"), QStringList{QStringLiteral("--file"), expected} + arguments).exitCode, 0);
+            otherWrites += "kwriteconfig5 --file '" + themerc.toUtf8() + "' " + arguments.join(QLatin1Char(' ')).toUtf8() + '\n';
+        }
+        const QByteArray stored = PexoTest::readFile(other.isEmpty() ? themerc : expected);
         // The session's cursor is not looked at before the first write.
         const QString cursor = home(QStringLiteral(".config/pexo/session/cursor"));
         PexoTest::removePath(cursor);
         QCOMPARE(::mkfifo(QFile::encodeName(cursor).constData(), 0600), 0);
+        // Run while the live settings are written, once the theme is.
         const QString vkbd = QStringLiteral("/usr/bin/pexo-vkbd");
-        if (putBackFails) {
-            // Run while the live settings are written: the theme's folder takes no new file.
-            QVERIFY(PexoTest::writeFile(vkbd, "#!/bin/sh\nchmod 555 '" + QFileInfo(themerc).path().toUtf8() + "'\n"));
+        if (putBackFails || !other.isEmpty()) {
+            // The theme's folder takes no new file.
+            const QByteArray lock = putBackFails ? "chmod 555 '" + QFileInfo(themerc).path().toUtf8() + "'\n" : QByteArray();
+            QVERIFY(PexoTest::writeFile(vkbd, "#!/bin/sh\n" + lock + otherWrites));
             QVERIFY(QFile::setPermissions(vkbd, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         }
         auto restore = qScopeGuard([&] {
@@ -1174,7 +1194,7 @@ private Q_SLOTS:
         QVERIFY2(r.errors.contains(QStringLiteral("Could not write ") + cursor), qPrintable(r.errors));
         QCOMPARE(r.errors.contains(QStringLiteral("Could not put back the settings of the current theme ") + themerc), putBackFails);
         QCOMPARE(PexoTest::readFile(themerc) == stored, !putBackFails);
-        QCOMPARE(QFileInfo::exists(themerc), !hadNone);
+        QCOMPARE(QFileInfo::exists(themerc), !hadNone || !other.isEmpty());
         QCOMPARE(PexoTest::readFile(home(QStringLiteral(".config/pexo/session/.theme-change-unfinished"))), QByteArray("Mine"));
     }
 
