@@ -5,6 +5,8 @@
 //                               mode 0444 as under umask 0222
 //   lockholder --flock FILE     an flock() on the file, as the session's
 //                               writers hold theirs
+//   lockholder --posix FILE     a POSIX lock (fcntl()) on the whole file,
+//                               which Qt's lock files neither take nor heed
 //   lockholder --unlocked FILE  a lock file of Qt's naming this process,
 //                               without any kernel lock on it (as on a file
 //                               system without flock()); removed at the end
@@ -55,8 +57,8 @@ int main(int argc, char **argv)
 {
     const QCoreApplication app(argc, argv);
     const QByteArray mode = argc == 3 ? QByteArray(argv[1]) : QByteArray();
-    if (argc != 2 && mode != "--flock" && mode != "--unlocked" && mode != "--wait") {
-        std::fputs("usage: lockholder [--flock | --unlocked | --wait] FILE\n", stderr);
+    if (argc != 2 && mode != "--flock" && mode != "--posix" && mode != "--unlocked" && mode != "--wait") {
+        std::fputs("usage: lockholder [--flock | --posix | --unlocked | --wait] FILE\n", stderr);
         return 2;
     }
     const char *path = argv[argc - 1];
@@ -65,6 +67,14 @@ int main(int argc, char **argv)
     if (mode == "--flock") {
         const int fd = ::open(path, O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &held) != 0) {
+            return 1;
+        }
+    } else if (mode == "--posix") {
+        const int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        struct flock whole = {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_SETLK, &whole) != 0 || ::fstat(fd, &held) != 0) {
             return 1;
         }
     } else if (mode == "--unlocked") {

@@ -594,7 +594,7 @@ HeldLock::HeldLock(const QString &path, Kind kind, const QString &name)
 {
     QStringList arguments{path};
     if (kind != QtLock) {
-        arguments.prepend(kind == Flock ? QStringLiteral("--flock") : QStringLiteral("--unlocked"));
+        arguments.prepend(kind == Flock ? QStringLiteral("--flock") : kind == Posix ? QStringLiteral("--posix") : QStringLiteral("--unlocked"));
     }
     if (name.isEmpty()) {
         m_process->start(QStringLiteral("lockholder"), arguments);

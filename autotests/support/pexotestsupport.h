@@ -149,14 +149,16 @@ private:
 // own (the test program "lockholder"): a lock of Qt's (QLockFile, as
 // KConfig and Qt's settings class take it) made with mode 0444 as under
 // umask 0222, an flock() on the file, as the session's writers hold
-// theirs, or a lock file of Qt's naming that process without any kernel
-// lock on it. Given a name, the process runs under that name.
+// theirs, a POSIX lock (fcntl()) on it, or a lock file of Qt's naming that
+// process without any kernel lock on it. Given a name, the process runs
+// under that name.
 class HeldLock
 {
 public:
     enum Kind {
         QtLock,
         Flock,
+        Posix,
         Unlocked,
     };
     HeldLock(const QString &path, Kind kind, const QString &name = QString());

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
@@ -109,6 +110,20 @@ private:
 #else
         return false;
 #endif
+    }
+
+    // Makes the calling thread one whom files' permissions hold, as a user.
+    static bool heldByPermissions()
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+        if (::syscall(SYS_capget, &header, data) != 0) {
+            return false;
+        }
+        const quint32 overrides = (1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH);
+        data[0].effective &= ~overrides;
+        data[0].permitted &= ~overrides;
+        return ::syscall(SYS_capset, &header, data) == 0;
     }
 
 private Q_SLOTS:
@@ -659,7 +674,10 @@ private Q_SLOTS:
     // program under the id named (ids are reused), or one that ended on
     // this machine under another host name, holds nothing; a live holder
     // does without any kernel lock, until its file is older than Qt's 30 s;
-    // a kernel lock holds it whatever the file says.
+    // an flock() holds it whatever the file says, a POSIX lock nothing.
+    // Qt's judgement needs no temporary folder. The lock of a stale lock's
+    // removal holds nothing while no lock stands. A stale lock that a live
+    // one replaces while the writer judges it, or removes it, stays.
     void lockPlaces_data()
     {
         QTest::addColumn<QByteArray>("kind");
@@ -674,6 +692,14 @@ private Q_SLOTS:
         QTest::newRow("held without a kernel lock") << QByteArray("held unlocked") << false << false << false;
         QTest::newRow("old, without a kernel lock") << QByteArray("held unlocked, old") << false << false << true;
         QTest::newRow("naming an ended process, held by the kernel") << QByteArray("held flock, ended") << false << false << false;
+        QTest::newRow("naming an ended process, under a POSIX lock") << QByteArray("held posix, ended") << false << false << true;
+        QTest::newRow("old, unreadable, under a POSIX lock") << QByteArray("held posix, ended, unreadable, old") << false << false << true;
+        QTest::newRow("left by a program that ended, no temporary folder") << QByteArray("ended, no temporary folder") << false << false << true;
+        QTest::newRow("left by a program that ended, no temporary or runtime folder")
+            << QByteArray("ended, no temporary or runtime folder") << false << false << true;
+        QTest::newRow("its removal's lock held, no lock") << QByteArray("rmlock held") << false << false << true;
+        QTest::newRow("left by a program that ended, replaced as it is judged") << QByteArray("ended, replaced at open 1") << false << false << false;
+        QTest::newRow("left by a program that ended, replaced as it is removed") << QByteArray("ended, replaced at open 2") << false << false << false;
         QTest::newRow("old, held by the kernel") << QByteArray("held, old") << false << false << false;
         QTest::newRow("held by another program") << QByteArray("held") << false << false << false;
         QTest::newRow("held by another program, Qt's settings") << QByteArray("held") << true << false << false;
@@ -735,7 +761,7 @@ private Q_SLOTS:
             QCOMPARE(::link(QFile::encodeName(mine).constData(), name.constData()), 0);
             QFile old(lock);
             QVERIFY(old.open(QIODevice::ReadOnly) && old.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-        } else if (kind == "reused" || kind == "renamed" || kind == "held flock, ended") {
+        } else if (kind == "reused" || kind == "renamed" || kind.contains(", ended")) {
             if (kind == "reused") {
                 sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
                 QVERIFY(sleeper.waitForStarted());
@@ -743,7 +769,7 @@ private Q_SLOTS:
             const QByteArray pid = kind == "reused" ? QByteArray::number(sleeper.processId()) : QByteArray("999999");
             const QByteArray host = kind == "renamed" ? QByteArray("elsewhere") : QSysInfo::machineHostName().toUtf8();
             QVERIFY(PexoTest::writeFile(lock, pid + "\nkwriteconfig5\n" + host + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n'));
-        } else if (kind == "left by a program that ended") {
+        } else if (kind == "left by a program that ended" || kind.startsWith("ended, ")) {
             QVERIFY(PexoTest::writeFile(lock, "999999\nended\n" + QSysInfo::machineHostName().toUtf8() + '\n'));
             QVERIFY(QFile::setPermissions(lock, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         } else if (kind == "full folder") {
@@ -758,14 +784,21 @@ private Q_SLOTS:
             holder.emplace(lock,
                            kind.startsWith("held unlocked")    ? PexoTest::HeldLock::Unlocked
                                : kind.startsWith("held flock") ? PexoTest::HeldLock::Flock
+                               : kind.startsWith("held posix") ? PexoTest::HeldLock::Posix
                                                                : PexoTest::HeldLock::QtLock);
+            QVERIFY(holder->isHeld());
+        } else if (kind == "rmlock held") {
+            holder.emplace(lock + QStringLiteral(".rmlock"), PexoTest::HeldLock::QtLock);
             QVERIFY(holder->isHeld());
         }
         if (kind.endsWith(", old")) {
             QFile old(lock);
             QVERIFY(old.open(QIODevice::ReadOnly) && old.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
         }
-        const QByteArray lockBytes = holder ? PexoTest::readFile(lock) : QByteArray();
+        if (kind.contains("unreadable")) {
+            QVERIFY(QFile::setPermissions(lock, QFile::Permissions()));
+        }
+        QByteArray lockBytes = holder ? PexoTest::readFile(lock) : QByteArray();
         if (kind == "held, seven more") {
             for (int i = 0; i < 7; ++i) {
                 others << writeRc(QStringLiteral("locked%1").arg(i), "[Variables]\nK=1\n");
@@ -775,20 +808,34 @@ private Q_SLOTS:
         }
         // The first time the writer opens the file's folder (to sweep what
         // killed writers left, once it has found the lock free), the test
-        // takes the lock as another program would, before it goes on.
+        // takes the lock as another program would, before it goes on. Or,
+        // once the writer has looked at the locks, the given time that it
+        // opens the stale lock to write, the stale one goes and a live one
+        // takes its place.
+        const int replacedAt = kind.contains("replaced at open ") ? kind.right(1).toInt() : 0;
+        int opens = 0;
         int watch = -1;
         auto closeWatch = qScopeGuard([&watch] {
             if (watch >= 0) {
                 ::close(watch);
             }
         });
-        if (kind == "taken meanwhile") {
+        if (kind == "taken meanwhile" || replacedAt) {
             watch = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
             if (watch < 0) {
                 QSKIP("no fanotify here");
             }
+        }
+        if (kind == "taken meanwhile") {
             QCOMPARE(::fanotify_mark(watch, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_ONDIR, AT_FDCWD, QFile::encodeName(QFileInfo(target).path()).constData()), 0);
         }
+        // Nowhere to copy a lock file to but beside it.
+        const QByteArray tmp = qgetenv("TMPDIR");
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        auto restoreEnvironment = qScopeGuard([&] {
+            qputenv("TMPDIR", tmp);
+            qputenv("XDG_RUNTIME_DIR", runtime);
+        });
         QLockFile other(lock);
         bool taken = false;
         QStringList refused;
@@ -798,8 +845,21 @@ private Q_SLOTS:
         spent.start();
         std::unique_ptr<QThread> thread(QThread::create([&] {
             // A page's patience.
+            // As a user, who may not write the stale lock, or read it.
+            if ((replacedAt || kind.contains("unreadable")) && !heldByPermissions()) {
+                return;
+            }
             const SessionLock session(SessionLock::Wait::Page);
+            if (kind.contains("no temporary")) {
+                qputenv("TMPDIR", "/nonexistent");
+            }
+            if (kind.contains("runtime folder")) {
+                qputenv("XDG_RUNTIME_DIR", "/nonexistent");
+            }
             refused = SettingsReplace::unreplaceable(QStringList{file} + others);
+            if (replacedAt && ::fanotify_mark(watch, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, name.constData()) != 0) {
+                return;
+            }
             const FailedWrites failures;
             if (qsettings) {
                 result = SettingsReplace::store(file, QStringLiteral("Variables"), {{QStringLiteral("K"), QStringLiteral("2")}});
@@ -822,7 +882,12 @@ private Q_SLOTS:
         const QDeadlineTimer ends(10000);
         if (watch >= 0) {
             answerOpens(watch, *thread, ends, [&](int) {
-                taken = taken || other.tryLock(0);
+                if (!replacedAt) {
+                    taken = taken || other.tryLock(0);
+                } else if (++opens == replacedAt && ::unlink(name.constData()) == 0) {
+                    holder.emplace(lock, PexoTest::HeldLock::QtLock);
+                    lockBytes = PexoTest::readFile(lock);
+                }
             });
         }
         // A writer that waits for a lock waits far longer.
@@ -830,21 +895,30 @@ private Q_SLOTS:
         // A page gives up within its 2 s, whatever it waits for.
         QVERIFY2(spent.elapsed() < 3500, qPrintable(QString::number(spent.elapsed())));
         QVERIFY2(!taken, "another program took the lock while the writer prepared its write");
+        QVERIFY(opens >= replacedAt && (!replacedAt || holder));
+        // Openings of the test's own are not answered.
+        if (watch >= 0) {
+            ::close(watch);
+            watch = -1;
+        }
+        // A held one is named with its holder.
+        const QString held = holder ? QStringLiteral("%1 (its lock is held by lockholder, process %2)").arg(file).arg(holder->pid()) : lock;
         if (holder && !written) {
             // Named by its real holder, whatever the file says; untouched.
-            QCOMPARE(refused, QStringList{QStringLiteral("%1 (its lock is held by lockholder, process %2)").arg(file).arg(holder->pid())});
+            QCOMPARE(refused, replacedAt ? QStringList() : QStringList{held});
             QCOMPARE(PexoTest::readFile(lock), lockBytes);
             QVERIFY2(holder->release(), "the lock was taken from its holder");
         } else {
             QCOMPARE(refused, written ? QStringList() : QStringList{lock});
-            // A stale one went.
-            QVERIFY(!holder || !holder->release());
+            // A stale one went; the lock of a removal stays with its holder.
+            QVERIFY(!holder || holder->release() == (kind == "rmlock held"));
         }
         QCOMPARE(result, written);
         QCOMPARE(PexoTest::readFile(file).contains("K=2"), written);
         QCOMPARE(QFileInfo(file).isSymLink(), linked);
-        // A held one is named with its holder.
-        const QString held = holder ? refused.value(0) : lock;
+        // Nothing is left of the copies that Qt judged.
+        QCOMPARE(QDir(QFileInfo(target).path()).entryList({QStringLiteral(".*.judge-*")}, QDir::AllEntries | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(QString::fromLocal8Bit(tmp)).entryList({QStringLiteral("pexo-lock-*")}, QDir::AllEntries | QDir::Hidden), QStringList());
         QCOMPARE(failed.contains(held), !written);
         QCOMPARE(PexoTest::readFile(mine), QByteArray("my own\n"));
         // What a kernel lock's holder made stays.

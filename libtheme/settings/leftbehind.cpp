@@ -75,10 +75,10 @@ QString LeftBehind::besideName(const QString &path, const char *what)
     return QFileInfo(path).absolutePath() + QLatin1Char('/') + QFile::decodeName(besidePrefix(path, what)) + suffix;
 }
 
-void LeftBehind::removeBeside(const QString &path, const char *what)
+void LeftBehind::removeBeside(const QString &path, const char *what, Type type)
 {
     const QByteArray prefix = besidePrefix(path, what);
-    remove(QFileInfo(path).absolutePath(), Type::File, [&prefix](const QByteArray &name) {
+    remove(QFileInfo(path).absolutePath(), type, [&prefix, type](const QByteArray &name) {
         if (name.size() < prefix.size() + suffixDigits || !name.startsWith(prefix)) {
             return false;
         }
@@ -88,13 +88,15 @@ void LeftBehind::removeBeside(const QString &path, const char *what)
             })) {
             return false;
         }
+        const QByteArray rest = name.mid(prefix.size() + suffixDigits);
+        if (rest.isEmpty() || type == Type::Folder) {
+            return rest.isEmpty();
+        }
         // What the file's own writer makes beside it: its lock, and the
         // new content it renames into place (".XXXXXX").
-        const QByteArray rest = name.mid(prefix.size() + suffixDigits);
         constexpr int saveSuffix = 7;
-        return rest.isEmpty() || rest == ".lock" ||
-            (rest.size() == saveSuffix && rest.startsWith('.') && std::all_of(rest.cbegin() + 1, rest.cend(), [](char c) {
-                   return std::isalnum(static_cast<unsigned char>(c)) != 0;
-               }));
+        return rest == ".lock" || (rest.size() == saveSuffix && rest.startsWith('.') && std::all_of(rest.cbegin() + 1, rest.cend(), [](char c) {
+                                       return std::isalnum(static_cast<unsigned char>(c)) != 0;
+                                   }));
     });
 }

@@ -34,8 +34,9 @@ PEXOTHEME_EXPORT void remove(const QString &dir, Type type, const std::function<
 // that a writer keeps beside the file at path for a while.
 PEXOTHEME_EXPORT QString besideName(const QString &path, const char *what);
 // Removes the files of that kind beside the file at path that nobody holds,
-// and what their own writers left beside them (".lock", ".XXXXXX").
-PEXOTHEME_EXPORT void removeBeside(const QString &path, const char *what);
+// and what their own writers left beside them (".lock", ".XXXXXX"); or
+// the folders of that kind.
+PEXOTHEME_EXPORT void removeBeside(const QString &path, const char *what, Type type = Type::File);
 } // namespace LeftBehind
 
 #endif

@@ -7,15 +7,17 @@
 
     What cannot be anybody's lock (a folder, a fifo, a socket, a device, a
     link that leads nowhere) is replaced by a file of its own, which is
-    removed; a folder holding files refuses the write. A regular file (links
-    followed), whatever its mode and owner, may be a lock: it is waited for
-    while another process holds it, or while Qt's lock class would still
-    take it for held (LockHolder::isStale). One that nobody holds and Qt
-    takes for stale goes as Qt removes it, or is removed here when Qt could
-    not (a file the user may not write). A wait ends at the deadline of the
-    change (SessionLock::lockDeadline()), which every look at the kernel's
-    list of locks counts against; past it, a lock still held is given up
-    at once.
+    removed: in the lock's place, and in the other when a stale lock is to
+    be removed. A folder holding files in either refuses the write. A
+    regular file (links followed), whatever its mode and owner, may be a
+    lock: it is waited for while another process holds an flock() on it,
+    or while Qt's lock class would still take it for held (QtLockJudge).
+    One that Qt takes for stale goes as Qt removes it, also when Qt could
+    not (a file the user may not write): under "NAME.lock.rmlock", taken as
+    Qt takes it, and only while it is still the file judged. A wait ends at
+    the deadline of the change (SessionLock::lockDeadline()), which every
+    look at the kernel's list of locks counts against; past it, a lock
+    still held is given up at once.
 */
 #ifndef LOCKPLACES_H
 #define LOCKPLACES_H
