@@ -190,6 +190,18 @@ QString LocalFile::nearestExisting(const QString &path)
     return info.absoluteFilePath();
 }
 
+bool LocalFile::isSameFile(const struct stat &one, const struct stat &other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+bool LocalFile::isAtPath(int fd, const QString &path)
+{
+    struct stat opened;
+    struct stat named;
+    return ::fstat(fd, &opened) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0 && isSameFile(opened, named);
+}
+
 bool LocalFile::isMissingOrUsable(const QString &path, Kind kind)
 {
     return !exists(path) || isUsable(path, kind);

@@ -15,6 +15,7 @@
 #include <optional>
 
 class QFile;
+struct stat;
 
 namespace LocalFile {
 enum class Kind {
@@ -92,6 +93,11 @@ std::unique_ptr<QFile> open(const QString &path, Kind kind);
 std::optional<QByteArray> read(const QString &path, Kind kind);
 // The same for a file open for reading, from its start; its offset stays.
 std::optional<QByteArray> read(int fd, Kind kind);
+
+// Whether the two statuses are of one file.
+bool isSameFile(const struct stat &one, const struct stat &other);
+// Whether the file open at fd is the one at the path, a link not followed.
+bool isAtPath(int fd, const QString &path);
 
 // Creates the file, where nothing may be yet, with the bytes; false with
 // nothing left at the path when they could not all be written.

@@ -255,6 +255,46 @@ private Q_SLOTS:
         QVERIFY(PexoTest::readFile(file).contains("[Variables]\nK=true"));
     }
 
+    // A file reached through a linked folder (a linked ~/.config), or named
+    // by a link to a file not made yet, is written where the links lead, by
+    // every writer, each lock taken once; the links stay.
+    void linkedPaths_data()
+    {
+        QTest::addColumn<QByteArray>("writer");
+        QTest::addColumn<bool>("dangling");
+        for (const QByteArray writer : {"KConfig", "Qt's settings", "written whole"}) {
+            QTest::addRow("%s, linked folder", writer.constData()) << writer << false;
+            QTest::addRow("%s, link to no file yet", writer.constData()) << writer << true;
+        }
+    }
+
+    void linkedPaths()
+    {
+        QFETCH(QByteArray, writer);
+        QFETCH(bool, dangling);
+        const QString dir = path(QStringLiteral("linked-%1").arg(QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' '))));
+        const QString real = dir + QStringLiteral("/real/themerc");
+        QVERIFY(PexoTest::writeFile(dangling ? real + QStringLiteral(".other") : real, "[Variables]\nK=1\n"));
+        const QString file = dangling ? dir + QStringLiteral("/themerc") : dir + QStringLiteral("/link/themerc");
+        QVERIFY(dangling ? QFile::link(real, file) : QFile::link(dir + QStringLiteral("/real"), dir + QStringLiteral("/link")));
+        QElapsedTimer took;
+        took.start();
+        bool written = false;
+        if (writer == "KConfig") {
+            written = KConfigStorage(file).write(QStringLiteral("K"), QStringLiteral("2"));
+        } else if (writer == "Qt's settings") {
+            written = SettingsReplace::unreplaceable({file}).isEmpty() && SettingsReplace::store(file, QStringLiteral("Variables"), {{QStringLiteral("K"), 2}});
+        } else {
+            written = SettingsReplace::write(file, "[Variables]\nK=2\n");
+        }
+        QVERIFY(written);
+        QVERIFY2(took.elapsed() < PexoTest::patienceMs / 2, "the writer waited for a lock of its own");
+        QCOMPARE(PexoTest::readFile(real), QByteArray("[Variables]\nK=2\n"));
+        QVERIFY(QFileInfo(dangling ? file : dir + QStringLiteral("/link")).isSymLink());
+        QCOMPARE(QDir(dir + QStringLiteral("/real")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral("themerc.")),
+                 dangling ? QStringList{QStringLiteral("themerc.other")} : QStringList());
+    }
+
     void kconfigSharesOneConfiguration()
     {
         const QString file = writeRc(QStringLiteral("shared"), "[Variables]\n");

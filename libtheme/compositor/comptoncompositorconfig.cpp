@@ -277,21 +277,22 @@ bool ComptonCompositorConfigPrivate::set(const Option &option, bool on)
     // Made on the file as it is once its lock is held (the copy, where the
     // user's file was made from it).
     bool changed = false;
-    const bool written = SettingsReplace::edit(path, [&](const std::optional<QByteArray> &content) -> std::optional<QByteArray> {
-        load(configText(content, path));
-        setting = lookup(option);
-        if (!setting || value(setting) == target) {
-            return std::nullopt;
-        }
-        if (option.isRadius) {
-            config_setting_set_int(setting, target);
-        } else {
-            config_setting_set_bool(setting, target);
-        }
-        const std::optional<QByteArray> bytes = text();
-        changed = bytes.has_value();
-        return bytes;
-    });
+    const bool written =
+        SettingsReplace::edit(path, SettingsReplace::Format::Libconfig, [&](const std::optional<QByteArray> &content) -> std::optional<QByteArray> {
+            load(configText(content, path));
+            setting = lookup(option);
+            if (!setting || value(setting) == target) {
+                return std::nullopt;
+            }
+            if (option.isRadius) {
+                config_setting_set_int(setting, target);
+            } else {
+                config_setting_set_bool(setting, target);
+            }
+            const std::optional<QByteArray> bytes = text();
+            changed = bytes.has_value();
+            return bytes;
+        });
     if (!written || !changed) {
         // Not written (and noted): keep what the file holds, so the change
         // is tried again.

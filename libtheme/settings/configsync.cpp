@@ -9,7 +9,6 @@
 #include <KConfigGroup>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QStandardPaths>
@@ -29,17 +28,11 @@ thread_local QHash<const KConfig *, SettingsReplace::ConfigChanges> noted;
 // the first change of theirs was noted.
 thread_local QSet<const KConfig *> unnoted;
 
-// The file KConfig writes.
-QString localFile(const KConfig &config)
+// The path of the configuration's file, as given to KConfig.
+QString localPath(const KConfig &config)
 {
     const QString name = config.name();
-    const QString path = QDir::isAbsolutePath(name) ? name : QStandardPaths::writableLocation(config.locationType()) + QLatin1Char('/') + name;
-    if (const QString canonical = LocalFile::canonicalPath(path); !canonical.isEmpty()) {
-        return canonical;
-    }
-    const QFileInfo info(path);
-    const QString dir = LocalFile::canonicalPath(info.absolutePath());
-    return dir.isEmpty() ? info.absoluteFilePath() : dir + QLatin1Char('/') + info.fileName();
+    return QDir::isAbsolutePath(name) ? name : QStandardPaths::writableLocation(config.locationType()) + QLatin1Char('/') + name;
 }
 
 // The group's name as KConfig keeps it: a nested group's with its parents'.
@@ -130,12 +123,13 @@ bool syncConfig(KConfig &config)
     if (config.name().isEmpty()) {
         return config.sync();
     }
-    const QString file = localFile(config);
+    const QString path = localPath(config);
+    const QString file = SettingsReplace::resolved(path);
     if (changes.isEmpty() || changedPast) {
         qCWarning(PEXO_THEME_LOG) << "Changes to" << file << "were made past the settings writer: not written";
         return forget(config, file);
     }
-    if (SettingsReplace::sync(file, changes) != SettingsReplace::Result::Replaced) {
+    if (SettingsReplace::sync(path, changes) != SettingsReplace::Result::Replaced) {
         return forget(config, file);
     }
     config.markAsClean();

@@ -1,5 +1,6 @@
 #include "lockplaces.h"
 #include "failedwrites.h"
+#include "localfile.h"
 #include "lockholder.h"
 #include "qtlockjudge.h"
 #include "sessionlock.h"
@@ -49,11 +50,6 @@ enum class Removal {
     Failed,
 };
 
-bool isSameFile(const struct stat &one, const struct stat &other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
 // A folder holding files: no writer can take or remove a lock there.
 bool isFullFolder(const QString &lock, const struct stat &link)
 {
@@ -77,6 +73,10 @@ Found look(const QString &lock, struct stat *target, QtLockJudge &judge, const Q
     }
     if (!S_ISREG(target->st_mode)) {
         return Found::Removable;
+    }
+    // This thread's own lock, by another name: taken already.
+    if (TakenLock::isHeldHere(*target)) {
+        return Found::Free;
     }
     // Opened once, for what Qt reads of it and for its kernel lock. One
     // that cannot be read is judged by its time, as Qt judges it, and
@@ -143,15 +143,15 @@ Removal removeStale(const QString &lock, const struct stat &judged, QtLockJudge 
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat opened;
     Removal removal = Removal::Moved;
-    if (fd >= 0 ? ::fstat(fd, &opened) == 0 && isSameFile(opened, judged)
-                : errno == EACCES && ::stat(name.constData(), &opened) == 0 && isSameFile(opened, judged)) {
+    if (fd >= 0 ? ::fstat(fd, &opened) == 0 && LocalFile::isSameFile(opened, judged)
+                : errno == EACCES && ::stat(name.constData(), &opened) == 0 && LocalFile::isSameFile(opened, judged)) {
         // One that cannot be read is looked up in the kernel's list instead.
         const bool stale = fd >= 0 ? ::flock(fd, LOCK_EX | LOCK_NB) == 0 && judge.isStale(lock, fd, opened)
                                    : judge.isStale(lock, fd, opened) && !LockHolder::isLocked(fd, opened, until);
         struct stat standing;
         if (!stale) {
             removal = Removal::Held;
-        } else if (::stat(name.constData(), &standing) == 0 && isSameFile(standing, opened) && ::unlink(name.constData()) == 0) {
+        } else if (::stat(name.constData(), &standing) == 0 && LocalFile::isSameFile(standing, opened) && ::unlink(name.constData()) == 0) {
             removal = Removal::Removed;
         }
     }

@@ -17,7 +17,8 @@
     Qt takes it, and only while it is still the file judged. A wait ends at
     the deadline of the change (SessionLock::lockDeadline()), which every
     look at the kernel's list of locks counts against; past it, a lock
-    still held is given up at once.
+    still held is given up at once. A lock that this thread holds already
+    is free to it (TakenLock).
 */
 #ifndef LOCKPLACES_H
 #define LOCKPLACES_H

@@ -1,4 +1,5 @@
 #include "sessionlock.h"
+#include "localfile.h"
 #include "lockholder.h"
 #include "runprogram.h"
 #include "smallfile.h"
@@ -25,6 +26,8 @@ constexpr int pagePatienceMs = 2000;
 
 // The lock of this process.
 std::atomic<bool> held{false};
+// Whether this thread is a page's window thread.
+thread_local bool windowThread = false;
 // The deadline of its waits for locks, as QDeadlineTimer::deadline().
 std::atomic<qint64> heldDeadline{0};
 // What openLockFile() gives while another writer makes the lock file.
@@ -134,16 +137,6 @@ int openLockFile(const QString &path, const QDeadlineTimer &deadline, QString *e
     return fd;
 }
 
-// Whether the file open at fd is still the one at the path: another writer
-// may have replaced what it took for no lock file.
-bool isAtPath(int fd, const QString &path)
-{
-    struct stat opened;
-    struct stat named;
-    return ::fstat(fd, &opened) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0 && opened.st_dev == named.st_dev &&
-        opened.st_ino == named.st_ino;
-}
-
 // Whether the file open at fd has no other name than the lock's.
 bool isOwnFile(int fd)
 {
@@ -205,10 +198,11 @@ SessionLock::SessionLock(Wait wait, Tell tellCutOff)
             }
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            // A hard link to a file of the user's is replaced once it is
-            // held, when no other writer can hold it; where that fails, it
-            // serves as it is.
-            if (isAtPath(fd, file) && (isOwnFile(fd) || !SmallFile::place(file, QByteArray()))) {
+            // Still the file at the path (another writer may have replaced
+            // what it took for no lock file). A hard link to a file of the
+            // user's is replaced once it is held, when no other writer can
+            // hold it; where that fails, it serves as it is.
+            if (LocalFile::isAtPath(fd, file) && (isOwnFile(fd) || !SmallFile::place(file, QByteArray()))) {
                 break;
             }
             ::close(fd);
@@ -269,10 +263,15 @@ QString SessionLock::path()
     return dir.isEmpty() ? QString() : dir + QStringLiteral("/pexo-theme-settings.lock");
 }
 
+void SessionLock::markWindowThread()
+{
+    windowThread = true;
+}
+
 QDeadlineTimer SessionLock::lockDeadline()
 {
     if (!held) {
-        return QDeadlineTimer(toolPatienceMs);
+        return QDeadlineTimer(windowThread ? pagePatienceMs : toolPatienceMs);
     }
     QDeadlineTimer deadline;
     deadline.setDeadline(heldDeadline);

@@ -55,10 +55,14 @@ public:
     static QString path();
     // How long each kind of writer waits, in milliseconds.
     static int patience(Wait wait);
+    // Says that the calling thread is a page's window thread: what it writes
+    // outside a change (as the page is edited) waits for the locks of the
+    // settings files within a page's patience.
+    static void markWindowThread();
     // When the change of this process stops waiting for the locks of the
     // settings files too: the patience of its writer, counted from when it
-    // began to wait for this lock. Without the lock, the tool's patience
-    // from now.
+    // began to wait for this lock. Without the lock, a page's patience from
+    // now on a window thread, else the tool's.
     static QDeadlineTimer lockDeadline();
 
 private:

@@ -10,12 +10,11 @@
 #include <KConfig>
 #include <KConfigGroup>
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QSettings>
-#include <QSysInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -85,21 +84,35 @@ void visit(const KConfig &config, const Visitor &visitor)
     }
 }
 
-// The file the writers replace: the path with links followed.
-QString resolved(const QString &path)
+// The path in its real folder, links followed, and by its own name: where
+// it really is. The nearest folder that is there stands for those missing.
+QString realPlace(const QString &path)
 {
-    const QString canonical = LocalFile::canonicalPath(path);
-    if (!canonical.isEmpty()) {
-        return canonical;
+    const QFileInfo info(path);
+    QString folder = info.absolutePath();
+    QString rest = info.fileName();
+    for (;;) {
+        const QString real = LocalFile::canonicalPath(folder);
+        if (!real.isEmpty()) {
+            return QDir(real).filePath(rest);
+        }
+        const QFileInfo up(folder);
+        if (up.isRoot()) {
+            return info.absoluteFilePath();
+        }
+        rest = up.fileName() + QLatin1Char('/') + rest;
+        folder = up.absolutePath();
     }
-    // A link to a file not made yet is written through, as Qt's save file
-    // writes it; a loop of links is left as it is.
-    constexpr int hops = 40;
-    QFileInfo info(path);
-    for (int hop = 0; hop < hops && info.isSymLink(); ++hop) {
-        info.setFile(info.symLinkTarget());
-    }
-    return info.isSymLink() ? QFileInfo(path).absoluteFilePath() : info.absoluteFilePath();
+}
+
+// Where the writers of a file take its lock, each place once: beside the
+// file, and beside the name given (in its real folder), where Qt's settings
+// class takes it for a link, and KConfig for a link to a file not made yet.
+QStringList lockPlaces(const QString &path)
+{
+    const QString file = SettingsReplace::resolved(path);
+    const QString given = realPlace(path);
+    return given == file ? QStringList{file} : QStringList{file, given};
 }
 
 // Whether the file system has room for a new file of the given size, which
@@ -130,8 +143,7 @@ bool canLock(const QString &file)
     }
     // What the lock writes, so that one left by a killed process is seen
     // as stale: the process, the program and the machine.
-    static const QByteArray contents = QByteArray::number(QCoreApplication::applicationPid()) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n' +
-        QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+    const QByteArray contents = TakenLock::contents();
     const bool written = ::write(fd, contents.constData(), size_t(contents.size())) == contents.size();
     ::unlink(lock.constData());
     ::close(fd);
@@ -356,13 +368,33 @@ std::vector<LineKey> lineKeys(const QByteArray &text)
     return keys;
 }
 
-// Whether the lines of the old content are all still there as they were.
-bool holdsOldLines(OldContent &old, const std::optional<QByteArray> &written)
+// The group's name as its line gives it, between the brackets.
+QByteArray groupName(std::string_view section)
 {
-    const QByteArray before = old.bytes().value_or(QByteArray());
+    if (section.size() >= 2 && section.front() == '[' && section.back() == ']') {
+        section = section.substr(1, section.size() - 2);
+    }
+    return QByteArray(section.data(), int(section.size()));
+}
+
+// Whether the group and key lines of the old content are all still there
+// as they were, but those removed on purpose.
+bool holdsOldLines(const std::optional<QByteArray> &before,
+                   const std::optional<QByteArray> &written,
+                   const SettingsReplace::Removes &removes = SettingsReplace::Removes())
+{
+    const QByteArray old = before.value_or(QByteArray());
     const QByteArray after = written.value_or(QByteArray());
     const std::vector<LineKey> writtenKeys = lineKeys(after);
-    const std::vector<LineKey> oldKeys = lineKeys(before);
+    std::vector<LineKey> oldKeys = lineKeys(old);
+    if (removes) {
+        oldKeys.erase(std::remove_if(oldKeys.begin(),
+                                     oldKeys.end(),
+                                     [&removes](const LineKey &key) {
+                                         return removes(groupName(key.first), QByteArray(key.second.data(), int(key.second.size())));
+                                     }),
+                      oldKeys.end());
+    }
     return std::includes(writtenKeys.cbegin(), writtenKeys.cend(), oldKeys.cbegin(), oldKeys.cend());
 }
 
@@ -408,7 +440,7 @@ bool isReplaceable(const QString &path)
     // regular file, a huge file was never read. They open the file
     // themselves, and read it before they write it. They write a new file
     // beside it and rename it into its place, making its folder first.
-    const QString file = resolved(path);
+    const QString file = SettingsReplace::resolved(path);
     const QByteArray name = QFile::encodeName(file);
     if (!LocalFile::isMissingOrLooksUsable(file, LocalFile::Kind::Settings) || (::access(name.constData(), R_OK | W_OK) != 0 && errno != ENOENT)) {
         return false;
@@ -448,21 +480,22 @@ Outcome removing()
     return outcome;
 }
 
-// Makes the new content beside the file and checks it; nothing leaves the
-// file as it is.
-using Make = std::function<Outcome(OldContent &old)>;
+// Makes the new content beside the file (links followed) and checks it;
+// nothing leaves the file as it is.
+using Make = std::function<Outcome(const QString &file, OldContent &old)>;
 
-// One write of a file: once its locks are held and what killed writers
-// left beside it is gone, the new content is made and checked, and takes
-// the file's place. A failure is noted.
-SettingsReplace::Result rewrite(const QString &file, const QStringList &lockPlaces, const Make &make)
+// One write of the file at the path: once its locks are held and what
+// killed writers left beside it is gone, the new content is made and
+// checked, and takes the file's place. A failure is noted.
+SettingsReplace::Result rewrite(const QString &path, const Make &make)
 {
+    const QString file = SettingsReplace::resolved(path);
     const SettingsReplace::Result result = [&]() -> SettingsReplace::Result {
         if (!isReplaceable(file)) {
             return SettingsReplace::Result::Refused;
         }
         std::vector<std::unique_ptr<TakenLock>> locks;
-        for (const QString &place : lockPlaces) {
+        for (const QString &place : lockPlaces(path)) {
             locks.push_back(LockPlaces::take(place));
             if (!locks.back()) {
                 return SettingsReplace::Result::Refused;
@@ -471,7 +504,7 @@ SettingsReplace::Result rewrite(const QString &file, const QStringList &lockPlac
         LeftBehind::removeBeside(file, keptWhat);
         Copy::removeLeftBehind(file);
         OldContent old(file);
-        const Outcome outcome = make(old);
+        const Outcome outcome = make(file, old);
         if (outcome.result != SettingsReplace::Result::Replaced) {
             return outcome.result;
         }
@@ -538,7 +571,7 @@ Outcome replay(const QString &file, const SettingsReplace::ConfigChanges &change
     config.reset();
     // Read as written: a copy that is not there holds nothing.
     const std::optional<QByteArray> written = LocalFile::read(path, LocalFile::Kind::Settings);
-    if (!endsWithLine(written) || (!holdsOldLines(old, written) && !holdsOldEntries(file, path, changes))) {
+    if (!endsWithLine(written) || (!holdsOldLines(old.bytes(), written) && !holdsOldEntries(file, path, changes))) {
         return stopped(SettingsReplace::Result::CutShort);
     }
     // KConfig writes no file where it would be empty and there was none,
@@ -611,23 +644,34 @@ bool isSameValue(const QVariant &stored, const QVariant &value)
 }
 } // namespace
 
+QString SettingsReplace::resolved(const QString &path)
+{
+    const QString canonical = LocalFile::canonicalPath(path);
+    if (!canonical.isEmpty()) {
+        return canonical;
+    }
+    // A link to a file not made yet is written through, as Qt's save file
+    // writes it; a loop of links is left as it is.
+    constexpr int hops = 40;
+    QFileInfo info(path);
+    for (int hop = 0; hop < hops && info.isSymLink(); ++hop) {
+        info.setFile(info.symLinkTarget());
+    }
+    return realPlace(info.isSymLink() ? path : info.absoluteFilePath());
+}
+
 QStringList SettingsReplace::unreplaceable(const QStringList &files)
 {
     // A rewrite adds a few entries at most.
     constexpr qint64 growth = 4096;
     QStringList refused;
     QStringList targets;
-    // Where each file's lock is taken: beside the file, and for Qt's
-    // settings class beside the name given, a link's too.
-    QList<QStringList> lockPlaces;
+    QList<QStringList> places;
     for (const QString &file : files) {
         targets << resolved(file);
-        lockPlaces << QStringList{targets.last()};
-        if (const QString given = QFileInfo(file).absoluteFilePath(); given != targets.last()) {
-            lockPlaces.last() << given;
-        }
+        places << lockPlaces(file);
         QString blocked;
-        for (const QString &place : std::as_const(lockPlaces.last())) {
+        for (const QString &place : std::as_const(places.last())) {
             blocked = blocked.isEmpty() ? LockPlaces::blocked(place) : blocked;
         }
         if (!isReplaceable(targets.last())) {
@@ -655,8 +699,8 @@ QStringList SettingsReplace::unreplaceable(const QStringList &files)
     }
     // Locks that other programs hold, waited for within the change's
     // patience, all of them: the first one still held then ends the wait.
-    for (const QStringList &places : std::as_const(lockPlaces)) {
-        for (const QString &place : places) {
+    for (const QStringList &filePlaces : std::as_const(places)) {
+        for (const QString &place : filePlaces) {
             if (const QString held = LockPlaces::heldPast(place); !held.isEmpty()) {
                 return {held};
             }
@@ -665,11 +709,11 @@ QStringList SettingsReplace::unreplaceable(const QStringList &files)
     return refused;
 }
 
-SettingsReplace::Result SettingsReplace::sync(const QString &file, const ConfigChanges &changes)
+SettingsReplace::Result SettingsReplace::sync(const QString &path, const ConfigChanges &changes)
 {
     const bool recorded = WrittenChanges::isOpen();
     WrittenChanges::File write;
-    const Result result = rewrite(file, {file}, [&](OldContent &old) {
+    const Result result = rewrite(path, [&](const QString &file, OldContent &old) {
         if (!hasRoomFor(file, changes)) {
             return stopped(Result::Refused);
         }
@@ -682,20 +726,16 @@ SettingsReplace::Result SettingsReplace::sync(const QString &file, const ConfigC
         return outcome;
     });
     if (recorded && result == Result::Replaced) {
-        WrittenChanges::note(file, write);
+        WrittenChanges::note(path, write);
     }
     return result;
 }
 
 bool SettingsReplace::store(const QString &path, const QString &group, const QVariantMap &values)
 {
-    const QString file = resolved(path);
-    // Qt's class takes the lock beside the name it is given, a link's
-    // included; KConfig beside the file. It reads the file as it is made:
-    // it would wait on a fifo and read a device for ever.
-    const QString given = QFileInfo(path).absoluteFilePath();
-    const QStringList lockPlaces = given == file ? QStringList{file} : QStringList{file, given};
-    return rewrite(file, lockPlaces, [&](OldContent &old) {
+    // Qt's class reads the file as it is made: it would wait on a fifo and
+    // read a device for ever.
+    return rewrite(path, [&](const QString &file, OldContent &old) {
                // The values; what the file holds already counts.
                qint64 bytes = sizeOf(file);
                for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -749,7 +789,7 @@ bool SettingsReplace::store(const QString &path, const QString &group, const QVa
                    }
                }
                const std::optional<QByteArray> written = LocalFile::read(copy->path(), LocalFile::Kind::Settings);
-               if (!endsWithLine(written) || (!holdsOldLines(old, written) && !holdsQtKeys(*copy, file, oldKeys))) {
+               if (!endsWithLine(written) || (!holdsOldLines(old.bytes(), written) && !holdsQtKeys(*copy, file, oldKeys))) {
                    return stopped(Result::CutShort);
                }
                return replacing(std::move(copy));
@@ -758,21 +798,27 @@ bool SettingsReplace::store(const QString &path, const QString &group, const QVa
 
 bool SettingsReplace::write(const QString &path, const QByteArray &bytes)
 {
-    const QString file = resolved(path);
-    return rewrite(file, {file}, [&](OldContent &) {
+    return rewrite(path, [&](const QString &file, OldContent &) {
                return writeWhole(file, bytes);
            }) == Result::Replaced;
 }
 
-bool SettingsReplace::edit(const QString &path, const Edit &edit)
+bool SettingsReplace::edit(const QString &path, Format format, const Edit &edit, const Removes &removes)
 {
-    const QString file = resolved(path);
-    return rewrite(file, {file}, [&](OldContent &old) {
+    return rewrite(path, [&](const QString &file, OldContent &old) {
                if (old.isUnreadable()) {
                    return stopped(Result::Failed);
                }
                const std::optional<QByteArray> bytes = edit(old.bytes());
-               return bytes ? writeWhole(file, *bytes) : Outcome();
+               if (!bytes) {
+                   return Outcome();
+               }
+               // An INI library that does not know the file's whole format
+               // (KDE's nested groups) may drop or move what it did not read.
+               if (format == Format::Ini && !holdsOldLines(old.bytes(), bytes, removes)) {
+                   return stopped(Result::CutShort);
+               }
+               return writeWhole(file, *bytes);
            }) == Result::Replaced;
 }
 
@@ -780,9 +826,8 @@ bool SettingsReplace::putBack(const WrittenChanges::Files &files)
 {
     bool putBack = true;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        const QString &file = it.key();
         const WrittenChanges::File &written = *it;
-        const Result result = rewrite(file, {file}, [&](OldContent &old) {
+        const Result result = rewrite(it.key(), [&](const QString &file, OldContent &old) {
             if (old.isUnreadable()) {
                 return stopped(Result::Failed);
             }

@@ -10,11 +10,16 @@
     followed) is no regular file within the settings size, when the user
     cannot write it, or when its file system clearly lacks the room for it.
 
-    Other programs take a file's lock while they write it, and KConfig and
-    Qt's settings class wait for it without end. So the file's lock is
-    taken here first, as they take it (LockPlaces), within the change's
-    patience, and held until the write is made, checked and in place; a
-    write is refused when the lock is still held by another program then.
+    Every writer writes the file that resolved() gives: links followed, a
+    link to a file not made yet included, which is then made where it
+    leads. Other programs take a file's lock while they write it, and
+    KConfig and Qt's settings class wait for it without end. So the file's
+    lock is taken here first, as they take it (LockPlaces), within the
+    change's patience, and held until the write is made, checked and in
+    place; a write is refused when the lock is still held by another
+    program then. They take it beside the file, and beside the name given
+    where that is a link: each place is taken once, known by its real
+    folder and name.
     Whatever a write derives from the file's content is read once the lock
     is held. Every writer makes the new content beside the file, as a copy
     of its own (".NAME.copy-XXXXXXXX", which starts as a link of the file
@@ -22,9 +27,9 @@
     or KConfig would write through one): the configuration writers take
     their lock beside that name, which nobody waits for. The copy is
     checked against the old content, which stays in the file's place until
-    then: one that lost an entry the old content held and the change did
-    not remove, or that ends within a line, is dropped, and the file keeps
-    its old content. Else it is renamed into the file's place: a failed
+    then: one that lost or moved an entry the old content held and the
+    change did not remove, or that ends within a line, is dropped, and the
+    file keeps its old content. Else it is renamed into the file's place: a failed
     write never has anything to put back. KConfig merges its changes into
     the file as it is then: the changes are made again on a configuration
     of the copy.
@@ -58,9 +63,14 @@ enum class Result {
     Refused,
     // The writer reported a failure.
     Failed,
-    // The new content came out short: the file keeps its old content.
+    // The new content lost an entry or came out short: the file keeps its
+    // old content.
     CutShort,
 };
+
+// The file that the writers write for the path: links followed (a link to
+// a file not made yet too), in its real folder.
+PEXOTHEME_EXPORT QString resolved(const QString &path);
 
 // Of files rewritten one after another, those that may not be replaced
 // (or the place of a file's lock, where a folder holding files stands);
@@ -90,12 +100,28 @@ PEXOTHEME_EXPORT bool store(const QString &file, const QString &group, const QVa
 // did not reach it.
 PEXOTHEME_EXPORT bool write(const QString &file, const QByteArray &bytes);
 
+// The format of a file that edit() rewrites.
+enum class Format {
+    // An INI file (a desktop folder's record, a colour scheme, the
+    // palette): the new content must hold every group and key line of the
+    // old one, as it held it, that the edit does not remove.
+    Ini,
+    // The compositor's file, which libconfig reads and writes whole.
+    Libconfig,
+};
+
+// Which entries of an INI file an edit removes: by the group, as its line
+// names it between the brackets (empty before the first), and the key.
+using Removes = std::function<bool(const QByteArray &group, const QByteArray &key)>;
+
 // Makes the new content of the file from its content as it is once its
 // lock is held (nothing when there is no file), and writes it whole;
-// nothing leaves the file as it is. False when the content could not be
-// read, or the new one did not reach the file.
+// nothing leaves the file as it is. A new content of an INI file that lost
+// or moved an entry other than those that the edit removes is not written.
+// False when the content could not be read, or the new one did not reach
+// the file.
 using Edit = std::function<std::optional<QByteArray>(const std::optional<QByteArray> &content)>;
-PEXOTHEME_EXPORT bool edit(const QString &file, const Edit &edit);
+PEXOTHEME_EXPORT bool edit(const QString &file, Format format, const Edit &edit, const Removes &removes = Removes());
 
 // Puts back, in each KDE configuration file once its lock is held, the
 // entries that the writes recorded changed and that it still holds as

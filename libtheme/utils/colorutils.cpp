@@ -180,7 +180,7 @@ bool ColorUtils::copyUserScheme()
     }
     // Never over a copy made meanwhile.
     bool copied = false;
-    const bool written = SettingsReplace::edit(target, [&](const std::optional<QByteArray> &content) {
+    const bool written = SettingsReplace::edit(target, SettingsReplace::Format::Ini, [&](const std::optional<QByteArray> &content) {
         copied = !content;
         return copied ? bytes : std::nullopt;
     });

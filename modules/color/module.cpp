@@ -9,6 +9,7 @@
 #include <colorutils.h>
 #include <configfiles.h>
 #include <enumgadget.h>
+#include <failedwrites.h>
 #include <localfile.h>
 #include <themecontroller.h>
 #include <themedefaults.h>
@@ -69,6 +70,7 @@ Module::Module(QObject *parent, const KPluginMetaData &data, const QVariantList 
     : KQuickAddons::ConfigModule(parent, data, args)
     , d(new ModulePrivate(this))
 {
+    AppearanceFrame::markWindowThread();
     registerProperty(QStringLiteral("wallpaperColorScheme"), ThemeDefaults::WallPaperColorScheme.key);
 
     EnumGadget::registerType<SchemeType>(qmlUri);
@@ -281,10 +283,11 @@ void Module::onSchemeTypeChanged()
     case SchemeType::Custom: {
         const QString userScheme = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + userSchemeFile;
         // Copies the template, creating the user's scheme directory.
+        const FailedWrites failed;
         if (QFile::exists(userScheme) || ColorUtils::copyUserScheme()) {
             setCurrentColorScheme(userScheme);
         } else {
-            Q_EMIT error(i18n("Error"));
+            Q_EMIT error(failed.files().isEmpty() ? i18n("Error") : failed.message());
         }
         break;
     }
@@ -323,9 +326,10 @@ void Module::generateSchemeIfNeeded()
         Q_EMIT error(message.isEmpty() ? i18n("Failed to generate a color scheme from the wallpaper") : message);
         return;
     }
+    const FailedWrites failed;
     const QString installed = Kcm::Utils::installWallpaperScheme(scheme, wallpaper, dark);
     if (installed.isEmpty()) {
-        Q_EMIT error(i18n("Cannot install the color scheme %1", scheme));
+        Q_EMIT error(failed.files().isEmpty() ? i18n("Cannot install the color scheme %1", scheme) : failed.message());
         return;
     }
     setCurrentColorScheme(installed);

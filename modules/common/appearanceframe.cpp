@@ -15,6 +15,11 @@ namespace {
 const int schemePathRole = Qt::UserRole;
 } // namespace
 
+void AppearanceFrame::markWindowThread()
+{
+    SessionLock::markWindowThread();
+}
+
 void AppearanceFrame::save(ThemeDecorator *decorator, ThemeController *controller)
 {
     if (controller->currentTheme()->isReadOnly()) {

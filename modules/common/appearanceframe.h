@@ -16,6 +16,11 @@ class ThemeDecorator;
 //     void Module::save() { AppearanceFrame::save(this, controller); }
 //     void Module::updateNeedSave() { AppearanceFrame::updateNeedSave(this, controller); }
 namespace AppearanceFrame {
+// Says that the page runs on the calling thread, its window's: what it
+// writes as it is edited, outside a save, waits for other programs' locks
+// no longer than a save. A Module calls it as it is made.
+void markWindowThread();
+
 // A read-only current theme is saved as a new theme named by the user
 // (createNewThemeBasedOnCurrent); otherwise the decorator's apply() runs,
 // the module's own override where it has one.

@@ -86,6 +86,8 @@ public:
 BehaviourFrame::BehaviourFrame(QObject *module, OwnPart ownPart)
     : d(new BehaviourFramePrivate(module, ownPart))
 {
+    // Made on the page's window thread.
+    SessionLock::markWindowThread();
 }
 
 BehaviourFrame::~BehaviourFrame() = default;

@@ -43,6 +43,7 @@ public:
     };
 
     // Builds the Personalization, with module as its parent; reads nothing.
+    // Made on the page's window thread (see AppearanceFrame::markWindowThread()).
     BehaviourFrame(QObject *module, OwnPart ownPart);
     ~BehaviourFrame();
 

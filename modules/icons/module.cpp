@@ -24,6 +24,7 @@ Module::Module(QObject *parent, const KPluginMetaData &data, const QVariantList 
     : KQuickAddons::ConfigModule(parent, data, args)
     , m_themes(new ProxyModel(this))
 {
+    AppearanceFrame::markWindowThread();
     qmlRegisterType<IconThemeThumbnail>("ru.ulvarlinux.kcm.icons.private", 1, 0, "IconThemeThumbnail");
 
     registerProperty(QStringLiteral("currentTheme"), ThemeDefaults::IconTheme.key);

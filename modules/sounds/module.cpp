@@ -105,6 +105,7 @@ Module::Module(QWidget *parent, const QVariantList &args)
     , ThemeDecorator()
     , d(new ModulePrivate)
 {
+    AppearanceFrame::markWindowThread();
     d->ui = new Ui_ModuleWidget;
     d->player = new PlayerController(this);
 

@@ -25,6 +25,7 @@ Module::Module(QObject *parent, const KPluginMetaData &data, const QVariantList 
     , model(new ThemeModel(controller, this))
     , proxy(new ThemeProxyModel(model, this))
 {
+    AppearanceFrame::markWindowThread();
     qmlRegisterType<ThemeThumbnail>("ru.ulvarlinux.kcm.theme.private", 1, 0, "ThemeThumbnail");
 }
 

@@ -12,6 +12,7 @@
 #include <colorsthemepart.h>
 #include <colorutils.h>
 #include <enumgadget.h>
+#include <failedwrites.h>
 #include <localfile.h>
 #include <localimage.h>
 #include <personalization.h>
@@ -225,6 +226,7 @@ Module::Module(QObject *parent, const KPluginMetaData &data, const QVariantList 
     : KQuickAddons::ConfigModule(parent, data, args)
     , d(new ModulePrivate(this))
 {
+    AppearanceFrame::markWindowThread();
     if (qEnvironmentVariableIsSet(pendingWallpaperVariable)) {
         d->pendingWallpaper = QString::fromLocal8Bit(qgetenv(pendingWallpaperVariable));
     }
@@ -456,9 +458,10 @@ void ModulePrivate::generateColorScheme()
         Q_EMIT q->error(message.isEmpty() ? i18n("Failed to generate a color scheme from the wallpaper") : message);
         return;
     }
+    const FailedWrites failed;
     const QString installed = Kcm::Utils::installWallpaperScheme(scheme, wallpaper, dark);
     if (installed.isEmpty()) {
-        Q_EMIT q->error(i18n("Cannot install the color scheme %1", scheme));
+        Q_EMIT q->error(failed.files().isEmpty() ? i18n("Cannot install the color scheme %1", scheme) : failed.message());
         return;
     }
     colorsPart()->setColorSchemePath(installed);

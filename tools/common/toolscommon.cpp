@@ -15,7 +15,7 @@ bool writePaletteRc(const QString &primary, const QString &background, const QSt
 {
     const QString text = QStringLiteral("[Variables]\nPrimaryColor=%1\nBackgroundColor=%2\nColorScheme=%3\n").arg(primary, background, colorScheme);
     // Only where there is none, also once its lock is held.
-    return SettingsReplace::edit(ThemeDefaults::paletteConfigPath, [&text](const std::optional<QByteArray> &content) {
+    return SettingsReplace::edit(ThemeDefaults::paletteConfigPath, SettingsReplace::Format::Ini, [&text](const std::optional<QByteArray> &content) {
         return content ? std::nullopt : std::optional<QByteArray>(text.toLocal8Bit());
     });
 }

@@ -18,6 +18,7 @@
 
 #include <pexodirs.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -74,12 +75,17 @@ bool load(Ini &ini, const QString &path)
 }
 
 // Changes an existing file, made again on the file as it is once its lock
-// is held: edit tells whether it changed anything. One that holds nothing
-// to change as read now is left alone, its lock never taken, and so is
-// one that cannot be loaded: a failed write where noted says so. A missing
-// one is never created.
+// is held: edit tells whether it changed anything, removes which entries
+// it removed (any other that the library drops or moves, such as those of
+// KDE's nested groups, fails the write). One that holds nothing to change
+// as read now is left alone, its lock never taken, and so is one that
+// cannot be loaded: a failed write where noted says so. A missing one is
+// never created.
 template<class Ini>
-void change(const QString &path, bool noteUnloadable, const std::function<bool(Ini &ini)> &edit)
+void change(const QString &path,
+            bool noteUnloadable,
+            const std::function<bool(Ini &ini)> &edit,
+            const SettingsReplace::Removes &removes = SettingsReplace::Removes())
 {
     Ini read;
     if (!load(read, path)) {
@@ -91,7 +97,7 @@ void change(const QString &path, bool noteUnloadable, const std::function<bool(I
     if (!edit(read)) {
         return;
     }
-    SettingsReplace::edit(path, [&](const std::optional<QByteArray> &content) -> std::optional<QByteArray> {
+    const auto made = [&](const std::optional<QByteArray> &content) -> std::optional<QByteArray> {
         Ini ini;
         if (!parse(ini, content)) {
             if (noteUnloadable && content) {
@@ -108,7 +114,8 @@ void change(const QString &path, bool noteUnloadable, const std::function<bool(I
             return std::nullopt;
         }
         return QByteArray::fromStdString(data);
-    });
+    };
+    SettingsReplace::edit(path, SettingsReplace::Format::Ini, made, removes);
 }
 
 void setRecord(const QString &path, const QByteArray &group, const QByteArray &value)
@@ -172,10 +179,17 @@ void WallpaperRecords::clearDesktopRecords()
 {
     const QStringList files = desktopFolderRecordFiles();
     for (const QString &path : files) {
-        // The group stays, even when it becomes empty.
-        change<CSimpleIniA>(path, false, [](CSimpleIniA &ini) {
-            return ini.DeleteValue(s_desktopGroup, s_recordKey, nullptr, false);
-        });
+        // The group stays, even when it becomes empty. Both are matched
+        // without regard to case.
+        change<CSimpleIniA>(
+            path,
+            false,
+            [](CSimpleIniA &ini) {
+                return ini.DeleteValue(s_desktopGroup, s_recordKey, nullptr, false);
+            },
+            [](const QByteArray &group, const QByteArray &key) {
+                return group.compare(s_desktopGroup, Qt::CaseInsensitive) == 0 && key.compare(s_recordKey, Qt::CaseInsensitive) == 0;
+            });
     }
 }
 
@@ -197,20 +211,27 @@ void WallpaperRecords::clearScreenRecords()
     const size_t prefixLength = std::strlen(s_screenGroupPrefix);
     const QStringList files = desktopFolderRecordFiles();
     for (const QString &path : files) {
-        change<CSimpleIniCaseA>(path, false, [prefixLength](CSimpleIniCaseA &ini) {
-            CSimpleIniCaseA::TNamesDepend sections;
-            ini.GetAllSections(sections);
-            std::vector<std::string> screenGroups;
-            for (const auto &section : sections) {
-                if (std::strncmp(section.pItem, s_screenGroupPrefix, prefixLength) == 0) {
-                    screenGroups.emplace_back(section.pItem);
+        std::vector<std::string> screenGroups;
+        change<CSimpleIniCaseA>(
+            path,
+            false,
+            [prefixLength, &screenGroups](CSimpleIniCaseA &ini) {
+                CSimpleIniCaseA::TNamesDepend sections;
+                ini.GetAllSections(sections);
+                screenGroups.clear();
+                for (const auto &section : sections) {
+                    if (std::strncmp(section.pItem, s_screenGroupPrefix, prefixLength) == 0) {
+                        screenGroups.emplace_back(section.pItem);
+                    }
                 }
-            }
-            for (const std::string &group : screenGroups) {
-                ini.Delete(group.c_str(), nullptr);
-            }
-            return !screenGroups.empty();
-        });
+                for (const std::string &group : screenGroups) {
+                    ini.Delete(group.c_str(), nullptr);
+                }
+                return !screenGroups.empty();
+            },
+            [&screenGroups](const QByteArray &group, const QByteArray &) {
+                return std::find(screenGroups.cbegin(), screenGroups.cend(), group.toStdString()) != screenGroups.cend();
+            });
     }
 }
 

@@ -475,6 +475,21 @@ void ColorModuleTest::customSchemeOnFreshAccount()
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.first().first().toString(), QStringLiteral("Error"));
     QCOMPARE(module->property("currentColorScheme").toString(), userScheme);
+
+    // Another program holds the copy's lock: the page waits no longer than
+    // a save, and names the file and its holder.
+    QVERIFY(module->setProperty("schemeType", System));
+    QVERIFY(PexoTest::removePath(userScheme));
+    PexoTest::HeldLock held(userScheme + QStringLiteral(".lock"), PexoTest::HeldLock::QtLock);
+    QVERIFY(held.isHeld());
+    QElapsedTimer took;
+    took.start();
+    QVERIFY(module->setProperty("schemeType", Custom));
+    QVERIFY2(took.elapsed() < 15000, "the page waited as long as a tool");
+    QCOMPARE(errors.count(), 2);
+    QCOMPARE(errors.last().first().toString(),
+             QStringLiteral("Could not write %1 (its lock is held by lockholder, process %2)").arg(userScheme).arg(held.pid()));
+    QVERIFY(!QFile::exists(userScheme));
 }
 
 void ColorModuleTest::wallpaperScheme_data()

@@ -182,12 +182,16 @@ private Q_SLOTS:
             QVERIFY(PexoTest::writeFile(record(folder), withRecord));
         }
         QVERIFY(PexoTest::writeFile(record("Desktop2"), untouched));
+        // KDE's nested groups, which the INI library cannot keep: left whole.
+        const QByteArray nested("[Desktop Entry]\nX-PEXO-WallPaper=\"#118bcc\"\n[Nested][Sub]\nDeep=1\n[Nested]\nShallow=2\n");
+        QVERIFY(PexoTest::writeFile(record("Desktop5"), nested));
 
         QVERIFY(m_live->applyHelper.applyWallpaperForCurrentDesktop(false, QStringLiteral("#118bcc")));
         const QByteArray cleared("[Desktop Entry]\n\n\n[Monitor::A]\nX-PEXO-WallPaper=/a.jpg\n");
         QCOMPARE(read("Desktop1"), cleared);
         QCOMPARE(read("desktop7"), cleared);
         QCOMPARE(read("Desktop2"), untouched); // held no key: not rewritten
+        QCOMPARE(read("Desktop5"), nested);
         QCOMPARE(read("Other"), withRecord); // not a "Desktop*" folder
         QVERIFY(!QFileInfo::exists(record("Desktop4")));
         QVERIFY(PexoTest::takeWmCommands().isEmpty());
