@@ -112,6 +112,20 @@ private:
 #endif
     }
 
+    // Holds the file or folder at the path (flock) from the process, as a
+    // writer holds what it leaves for a while, until the process ends.
+    static bool hold(QProcess &holder, const QString &path)
+    {
+        holder.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import fcntl, os, sys, time\n"
+                                     "fcntl.flock(os.open(sys.argv[1], os.O_RDONLY), fcntl.LOCK_SH)\n"
+                                     "print('held', flush=True)\n"
+                                     "time.sleep(60)\n"),
+                      path});
+        return holder.waitForReadyRead(PexoTest::patienceMs);
+    }
+
     // Makes the calling thread one whom files' permissions hold, as a user.
     static bool heldByPermissions()
     {
@@ -663,14 +677,7 @@ private Q_SLOTS:
         // Its writer holds it, killed or not by the time of the sweep.
         QProcess holder;
         if (!link) {
-            holder.start(QStringLiteral("python3"),
-                         {QStringLiteral("-c"),
-                          QStringLiteral("import fcntl, os, sys, time\n"
-                                         "fcntl.flock(os.open(sys.argv[1], os.O_RDONLY), fcntl.LOCK_SH)\n"
-                                         "print('held', flush=True)\n"
-                                         "time.sleep(60)\n"),
-                          entry});
-            QVERIFY(holder.waitForReadyRead(PexoTest::patienceMs));
+            QVERIFY(hold(holder, entry));
         }
         if (killed) {
             holder.kill();
@@ -684,6 +691,57 @@ private Q_SLOTS:
         holder.waitForFinished(PexoTest::patienceMs);
         QCOMPARE(QFileInfo(entry).exists() || QFileInfo(entry).isSymLink(), link || !killed);
         QCOMPARE(PexoTest::readFile(outside + QStringLiteral("/file")), QByteArray("kept"));
+    }
+
+    // What writers killed while Qt judged a lock for them left in the
+    // temporary folder, or in the runtime folder when there is none, goes
+    // with the next judge there; what a live one holds stays, and so do
+    // other names and other users' folders.
+    void judgeFolders_data()
+    {
+        QTest::addColumn<bool>("runtime");
+        QTest::newRow("temporary folder") << false;
+        QTest::newRow("runtime folder") << true;
+    }
+
+    void judgeFolders()
+    {
+        QFETCH(bool, runtime);
+        const QString place = runtime ? qEnvironmentVariable("XDG_RUNTIME_DIR") : QDir::tempPath();
+        const QStringList left{QStringLiteral("pexo-lock-Ab12Cd"), QStringLiteral("pexo-lock-aB34cD")};
+        QStringList kept{QStringLiteral("pexo-lock-Ef56Gh"), QStringLiteral("pexo-lock-Ij78Kl"), QStringLiteral("pexo-lock-notmine")};
+        const QStringList made = left + kept;
+        QProcess holder;
+        auto cleanUp = qScopeGuard([&] {
+            holder.kill();
+            holder.waitForFinished(PexoTest::patienceMs);
+            for (const QString &name : made) {
+                PexoTest::removePath(place + QLatin1Char('/') + name);
+            }
+        });
+        const QByteArray copy = "999999\nkwriteconfig5\n" + QSysInfo::machineHostName().toUtf8() + '\n';
+        for (const QString &name : made) {
+            QVERIFY(PexoTest::writeFile(place + QLatin1Char('/') + name + QStringLiteral("/lock"), copy));
+        }
+        QVERIFY(hold(holder, place + QLatin1Char('/') + kept.first()));
+        // Where the test may give a folder away.
+        if (::chown(QFile::encodeName(place + QLatin1Char('/') + kept.at(1)).constData(), 1001, 1001) != 0) {
+            kept.removeAt(1);
+        }
+        const QByteArray tmp = qgetenv("TMPDIR");
+        auto restoreTmp = qScopeGuard([&tmp] {
+            qputenv("TMPDIR", tmp);
+        });
+        if (runtime) {
+            qputenv("TMPDIR", "/nonexistent");
+        }
+
+        const QString file = writeRc(QStringLiteral("judged"), "[Variables]\nK=1\n");
+        QVERIFY(PexoTest::writeFile(file + QStringLiteral(".lock"), copy));
+        KConfigStorage storage(file);
+        QVERIFY(storage.write(QStringLiteral("K"), QStringLiteral("2")) && storage.sync());
+        QVERIFY(PexoTest::readFile(file).contains("K=2"));
+        QCOMPARE(QDir(place).entryList({QStringLiteral("pexo-lock-*")}, QDir::AllEntries | QDir::Hidden, QDir::Name), kept);
     }
 
     // Beside a copy that a killed writer left, what Qt's settings class
@@ -729,6 +787,10 @@ private Q_SLOTS:
         }
         QTest::newRow("naming a live process of another program") << QByteArray("reused") << false << false << true;
         QTest::newRow("naming an ended process of this machine, another host name") << QByteArray("renamed") << false << false << true;
+        // Qt reads the first five lines whole, however long; past 4 MiB,
+        // the file's time alone is asked about.
+        QTest::newRow("naming an ended process elsewhere, a line over 1 MiB") << QByteArray("long line, elsewhere") << false << false << false;
+        QTest::newRow("old, lines past 4 MiB") << QByteArray("longer lines, old") << false << false << true;
         QTest::newRow("held without a kernel lock") << QByteArray("held unlocked") << false << false << false;
         QTest::newRow("old, without a kernel lock") << QByteArray("held unlocked, old") << false << false << true;
         QTest::newRow("naming an ended process, held by the kernel") << QByteArray("held flock, ended") << false << false << false;
@@ -812,6 +874,10 @@ private Q_SLOTS:
         } else if (kind == "left by a program that ended" || kind.startsWith("ended, ")) {
             QVERIFY(PexoTest::writeFile(lock, "999999\nended\n" + QSysInfo::machineHostName().toUtf8() + '\n'));
             QVERIFY(QFile::setPermissions(lock, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        } else if (kind.startsWith("long")) {
+            const QByteArray blanks(kind == "long line, elsewhere" ? 1100 * 1024 : 4 * 1024 * 1024, ' ');
+            QVERIFY(PexoTest::writeFile(
+                lock, "999999\nkwriteconfig5" + blanks + "\nelsewhere\n0123456789abcdef0123456789abcdef\n" + QSysInfo::bootUniqueId() + '\n'));
         } else if (kind == "full folder") {
             QVERIFY(PexoTest::writeFile(lock + QStringLiteral("/held"), "kept\n"));
         } else if (kind == "not made") {
@@ -942,14 +1008,16 @@ private Q_SLOTS:
             watch = -1;
         }
         // A held one is named with its holder.
-        const QString held = holder ? QStringLiteral("%1 (its lock is held by lockholder, process %2)").arg(file).arg(holder->pid()) : lock;
+        const QString held = holder          ? QStringLiteral("%1 (its lock is held by lockholder, process %2)").arg(file).arg(holder->pid())
+            : kind == "long line, elsewhere" ? QStringLiteral("%1 (its lock is held by kwriteconfig5, process 999999 on elsewhere)").arg(file)
+                                             : lock;
         if (holder && !written) {
             // Named by its real holder, whatever the file says; untouched.
             QCOMPARE(refused, replacedAt ? QStringList() : QStringList{held});
             QCOMPARE(PexoTest::readFile(lock), lockBytes);
             QVERIFY2(holder->release(), "the lock was taken from its holder");
         } else {
-            QCOMPARE(refused, written ? QStringList() : QStringList{lock});
+            QCOMPARE(refused, written ? QStringList() : QStringList{held});
             // A stale one went; the lock of a removal stays with its holder.
             QVERIFY(!holder || holder->release() == (kind == "rmlock held"));
         }
@@ -964,7 +1032,7 @@ private Q_SLOTS:
         // What a kernel lock's holder made stays.
         struct stat status;
         QCOMPARE(::lstat(name.constData(), &status) == 0, !written && (!holder || kind.startsWith("held flock")));
-        if (!written && !holder) {
+        if (kind == "full folder") {
             QCOMPARE(PexoTest::readFile(lock + QStringLiteral("/held")), QByteArray("kept\n"));
         }
     }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,6 +18,8 @@
 
 namespace {
 constexpr int suffixDigits = 8;
+// What mkdtemp() fills in.
+constexpr int madeSuffix = 6;
 
 QByteArray besidePrefix(const QString &path, const char *what)
 {
@@ -39,6 +43,34 @@ int LeftBehind::hold(const QByteArray &path, Type type)
     }
     ::close(fd);
     return -1;
+}
+
+int LeftBehind::makeFolder(const QString &parent, const QByteArray &prefix, QString *path)
+{
+    // Another writer removing what killed ones left may take the folder
+    // before it is held.
+    constexpr int attempts = 8;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        QByteArray name = QFile::encodeName(parent) + '/' + prefix + QByteArray(madeSuffix, 'X');
+        if (!::mkdtemp(name.data())) {
+            return -1;
+        }
+        const int fd = hold(name, Type::Folder);
+        if (fd >= 0) {
+            *path = QFile::decodeName(name);
+            return fd;
+        }
+        ::rmdir(name.constData());
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+bool LeftBehind::isMadeFolder(const QByteArray &name, const QByteArray &prefix)
+{
+    return name.size() == prefix.size() + madeSuffix && name.startsWith(prefix) && std::all_of(name.cbegin() + prefix.size(), name.cend(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+           });
 }
 
 void LeftBehind::remove(const QString &dir, Type type, const std::function<bool(const QByteArray &name)> &isLeftBehind)

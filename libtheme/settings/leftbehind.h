@@ -25,6 +25,14 @@ enum class Type {
 // else holds it, else -1. Closing it lets the lock go.
 PEXOTHEME_EXPORT int hold(const QByteArray &path, Type type);
 
+// Makes a folder (mode 0700) named prefix and six letters or digits, as
+// mkdtemp() names one, in parent, and holds it: a descriptor, as hold()
+// gives, with *path the folder's; -1, with errno set, when none could be
+// made.
+PEXOTHEME_EXPORT int makeFolder(const QString &parent, const QByteArray &prefix, QString *path);
+// Whether name is one that makeFolder() gives with prefix.
+PEXOTHEME_EXPORT bool isMadeFolder(const QByteArray &name, const QByteArray &prefix);
+
 // Removes the entries of dir whose names isLeftBehind takes and that
 // nobody holds, each while it is held here: a folder with everything in
 // it, links removed and never followed.

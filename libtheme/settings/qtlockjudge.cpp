@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
-#include <QTemporaryDir>
 
 #include <iterator>
 #include <optional>
@@ -19,22 +18,28 @@
 #include <unistd.h>
 
 namespace {
-// Qt's lock class reads the first five lines of a lock file, whole: the
-// process, the program, the host, the machine's and the boot's ids. Far
-// shorter.
+// Qt's lock class reads the first five lines of a lock file, each whole
+// however long: the process, the program, the host, the machine's and the
+// boot's ids. It writes them in well under 1 KiB (a program's name is at
+// most 255 bytes, a host's 64). Lines far longer are copied as they are up
+// to a bound that keeps the copy, made at every look while a writer waits,
+// cheap.
 constexpr int qtLockLines = 5;
-constexpr qint64 longestQtLock = 1024 * 1024;
+constexpr qint64 longestQtLock = 4 * 1024 * 1024;
 // What Qt's lock class writes beside the copy when it takes it for stale:
 // the lock of its removal and a lock of its own.
 constexpr qint64 qtRoom = 2 * 4096;
 
 const char copyName[] = "lock";
+// The folder made in the temporary or the runtime folder, "pexo-lock-XXXXXX".
+const QByteArray placePrefix = QByteArrayLiteral("pexo-lock-");
 // The folder made beside a lock file, ".NAME.lock.judge-XXXXXXXX".
 const char besideWhat[] = "judge";
 
-// What Qt's lock class reads of the file open at fd. Of one far longer,
-// nothing: Qt then judges the copy by its time alone, and takes it for
-// stale only where it takes the file for stale.
+// What Qt's lock class reads of the file open at fd: its first five lines,
+// byte for byte. Of one whose lines pass the bound, nothing: Qt then judges
+// the copy by its time alone, and takes it for stale only where it takes
+// the file for stale too.
 QByteArray headOf(int fd)
 {
     QByteArray head;
@@ -43,7 +48,8 @@ QByteArray headOf(int fd)
         return head;
     }
     for (int line = 0; line < qtLockLines && !file.atEnd(); ++line) {
-        head += file.readLine(longestQtLock + 1 - head.size());
+        // A line read up to one byte past the bound, which then ends it.
+        head += file.readLine(longestQtLock + 2 - head.size());
         if (head.size() > longestQtLock) {
             return QByteArray();
         }
@@ -93,7 +99,19 @@ QString nameIn(const QString &copy)
 
 QtLockJudge::QtLockJudge() = default;
 
-QtLockJudge::~QtLockJudge() = default;
+QtLockJudge::~QtLockJudge()
+{
+    dropFolder();
+}
+
+void QtLockJudge::dropFolder()
+{
+    if (m_folderFd >= 0) {
+        QDir(m_folder).removeRecursively();
+        ::close(m_folderFd);
+        m_folderFd = -1;
+    }
+}
 
 bool QtLockJudge::isStale(const QString &path, int fd, const struct stat &status)
 {
@@ -103,15 +121,23 @@ bool QtLockJudge::isStale(const QString &path, int fd, const struct stat &status
     std::optional<bool> stale;
     const QString places[] = {QDir::tempPath(), QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"))};
     while (!stale && m_place < int(std::size(places))) {
-        if (!m_folder && !places[m_place].isEmpty()) {
-            m_folder = std::make_unique<QTemporaryDir>(places[m_place] + QStringLiteral("/pexo-lock-XXXXXX"));
+        if (m_folderFd < 0 && !places[m_place].isEmpty()) {
+            // What judges killed there left goes first: the folders of this
+            // user that nobody holds.
+            const QByteArray place = QFile::encodeName(places[m_place]) + '/';
+            LeftBehind::remove(places[m_place], LeftBehind::Type::Folder, [&place](const QByteArray &name) -> bool {
+                struct stat folder;
+                return LeftBehind::isMadeFolder(name, placePrefix) && ::lstat(QByteArray(place + name).constData(), &folder) == 0 &&
+                    folder.st_uid == ::geteuid();
+            });
+            m_folderFd = LeftBehind::makeFolder(places[m_place], placePrefix, &m_folder);
         }
-        if (m_folder && m_folder->isValid()) {
-            stale = askQt(m_folder->filePath(QLatin1String(copyName)), head, status);
+        if (m_folderFd >= 0) {
+            stale = askQt(m_folder + QLatin1Char('/') + QLatin1String(copyName), head, status);
         }
         if (!stale) {
             // This place will not do: the next one, from now on.
-            m_folder.reset();
+            dropFolder();
             ++m_place;
         }
     }
@@ -146,5 +172,5 @@ QString QtLockJudge::named(const struct stat &status) const
     if (!m_held || status.st_dev != m_device || status.st_ino != m_inode) {
         return QString();
     }
-    return m_folder ? nameIn(m_folder->filePath(QLatin1String(copyName))) : m_named;
+    return m_folderFd >= 0 ? nameIn(m_folder + QLatin1Char('/') + QLatin1String(copyName)) : m_named;
 }

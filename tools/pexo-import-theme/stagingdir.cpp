@@ -14,22 +14,6 @@
 
 namespace {
 const QByteArray prefix = QByteArrayLiteral(".pexo-import-");
-// As mkdtemp() fills in.
-constexpr int suffixLength = 6;
-
-bool isStagingName(const QByteArray &name)
-{
-    if (name.size() != prefix.size() + suffixLength || !name.startsWith(prefix)) {
-        return false;
-    }
-    for (int i = prefix.size(); i < name.size(); ++i) {
-        const char c = name.at(i);
-        if (!(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z')) {
-            return false;
-        }
-    }
-    return true;
-}
 } // namespace
 
 class StagingDirPrivate
@@ -43,20 +27,9 @@ public:
 StagingDir::StagingDir(const QString &parent)
     : d(new StagingDirPrivate)
 {
-    // Another import cleaning up may take the folder before it is locked.
-    for (int attempt = 0; attempt < 8 && d->fd < 0; ++attempt) {
-        QByteArray name = QFile::encodeName(parent) + '/' + prefix + QByteArray(suffixLength, 'X');
-        if (!::mkdtemp(name.data())) {
-            d->error = errno;
-            return;
-        }
-        d->fd = LeftBehind::hold(name, LeftBehind::Type::Folder);
-        if (d->fd >= 0) {
-            d->path = QFile::decodeName(name);
-        }
-    }
+    d->fd = LeftBehind::makeFolder(parent, prefix, &d->path);
     if (d->fd < 0) {
-        d->error = EAGAIN;
+        d->error = errno;
     }
 }
 
@@ -99,5 +72,7 @@ StagingDir::Move StagingDir::moveIntoPlace(const QString &source, const QString 
 
 void StagingDir::removeLeftBehind(const QString &parent)
 {
-    LeftBehind::remove(parent, LeftBehind::Type::Folder, isStagingName);
+    LeftBehind::remove(parent, LeftBehind::Type::Folder, [](const QByteArray &name) {
+        return LeftBehind::isMadeFolder(name, prefix);
+    });
 }
