@@ -456,11 +456,26 @@ QList<QByteArray> LocalImage::formats()
     return names << drawingFormat << QByteArrayLiteral("svgz");
 }
 
+namespace {
+// The picture's size, where it is one to take: a WebP's first frame must
+// decode too, as its header tells nothing of its data.
+QSize takenSize(const std::optional<Picture> &picture, const QString &name)
+{
+    if (!picture) {
+        return QSize();
+    }
+    if (picture->raster && picture->raster->webp && !picture->raster->webp->decodes()) {
+        qCWarning(LOCAL_IMAGE_LOG) << "Not decoded: a WebP whose first frame libwebp cannot draw:" << name;
+        return QSize();
+    }
+    return picture->size;
+}
+} // namespace
+
 QSize LocalImage::size(const QString &path)
 {
     const std::unique_ptr<QFile> file = LocalFile::open(path, LocalFile::Kind::Image);
-    const std::optional<Picture> picture = file ? openPicture(file.get(), path) : std::nullopt;
-    return picture ? picture->size : QSize();
+    return takenSize(file ? openPicture(file.get(), path) : std::nullopt, path);
 }
 
 QSize LocalImage::size(QIODevice *device)
@@ -468,8 +483,8 @@ QSize LocalImage::size(QIODevice *device)
     if (!device || device->size() > LocalFile::sizeLimit(LocalFile::Kind::Image)) {
         return QSize();
     }
-    const std::optional<Picture> picture = openPicture(device, QStringLiteral("(picture data)"));
-    return picture ? picture->size : QSize();
+    const QString name = QStringLiteral("(picture data)");
+    return takenSize(openPicture(device, name), name);
 }
 
 QImage LocalImage::read(const QString &path, const QSize &bounds, bool autoTransform)

@@ -65,7 +65,8 @@ QList<QByteArray> formats();
 // The picture's size, read from its header; invalid when the path is not a
 // usable image file or holds no picture: not one of the formats decoded
 // here, a broken header, a drawing SvgDrawing::load() refuses, a WebP that
-// WebpImage refuses, a JPEG refused for its scans or size. This is the one
+// WebpImage refuses or whose first frame libwebp cannot draw, a JPEG
+// refused for its scans or size. This is the one
 // rule for a picture that a setting or a theme names; one of more than
 // maxPixels is taken, and left out where it would be decoded whole.
 QSize size(const QString &path);

@@ -242,3 +242,26 @@ QImage WebpImage::firstFrame() const
     }
     return image;
 }
+
+bool WebpImage::decodes() const
+{
+    if (!isValid()) {
+        return false;
+    }
+    // Every block of the frame is decoded whatever the output's size.
+    constexpr int side = 16;
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config)) {
+        return false;
+    }
+    config.options.use_scaling = 1;
+    config.options.scaled_width = std::max(1, std::min(side, d->frame.width));
+    config.options.scaled_height = std::max(1, std::min(side, d->frame.height));
+    config.output.colorspace = MODE_BGRA;
+    if (d->mapping) {
+        d->mapping->willRead(d->frame.fragment.bytes, qint64(d->frame.fragment.size));
+    }
+    const bool decoded = WebPDecode(d->frame.fragment.bytes, d->frame.fragment.size, &config) == VP8_STATUS_OK;
+    WebPFreeDecBuffer(&config.output);
+    return decoded && d->isIntact();
+}

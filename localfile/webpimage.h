@@ -67,6 +67,10 @@ public:
     // was found cut shorter while it was decoded.
     QImage firstFrame() const;
 
+    // Whether libwebp's decoder draws the first frame through to its end,
+    // drawn at a small size: what a picture costs in memory to be checked.
+    bool decodes() const;
+
 private:
     std::unique_ptr<WebpImagePrivate> const d;
 };

@@ -495,6 +495,26 @@ private Q_SLOTS:
         QByteArray reserved = animation;
         reserved[20] = char(reserved[20] | 0x80);
         QTest::newRow("a reserved flag of an animation") << reserved << QSize() << QRect();
+        // Its header whole, its data not all there.
+        QImage noise(64, 64, QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < noise.height(); ++y) {
+            for (int x = 0; x < noise.width(); ++x) {
+                noise.setPixel(x, y, random.generate());
+            }
+        }
+        for (const int quality : {90, 100}) {
+            QBuffer encoded;
+            QVERIFY(encoded.open(QIODevice::WriteOnly) && noise.save(&encoded, "WEBP", quality));
+            // Its data cut to half, its sizes saying so.
+            const QByteArray whole = encoded.data();
+            const QByteArray broken = riff(chunk(whole.mid(12, 4).constData(), whole.mid(20, qFromLittleEndian<quint32>(whole.constData() + 16) / 4 * 2)));
+            int width = 0;
+            int height = 0;
+            uint8_t *drawn = WebPDecodeBGRA(reinterpret_cast<const uint8_t *>(broken.constData()), size_t(broken.size()), &width, &height);
+            QVERIFY2(!drawn, "libwebp draws it");
+            QTest::addRow("a frame the decoder cannot draw, quality %d", quality) << broken << QSize() << QRect();
+        }
     }
 
     void webpIsTakenAsLibwebpTakesIt()

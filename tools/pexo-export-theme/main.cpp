@@ -252,7 +252,8 @@ int storeSingleFile(ArchiveWriter &writer,
         qWarning() << (content == Content::Image ? "Not an image" : "Not a colour scheme") << path;
         return bit;
     }
-    writer.writeFile(prefix + pattern.arg(QFileInfo(path).fileName()), *data);
+    // Under the name the theme gives it, by which the import finds it.
+    writer.writeFile(prefix + pattern.arg(QFileInfo(stored).fileName()), *data);
     return 0;
 }
 

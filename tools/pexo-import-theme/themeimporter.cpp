@@ -267,21 +267,39 @@ bool ThemeImporterPrivate::findThemeFile(const KArchiveDirectory *source, ThemeF
         file.setPath(file.defaultPath);
         return true;
     }
-    if (!file.path.isEmpty() && QFileInfo::exists(file.path) && !isBelowOneOf(file.path, themeFileDirs())) {
-        qWarning() << "Replacing" << qUtf8Printable(file.part) << file.path << "by the default: it lies outside the directories for theme files";
-        file.setPath(file.defaultPath);
-        return true;
-    }
     // Empty values and plain colours name no file.
     if (!QDir::isAbsolutePath(file.path)) {
         return false;
     }
-    const QString fileName = QFileInfo(file.path).fileName();
+    // The archive holds it by the name the theme gives it (by the name a
+    // link there led to, where older exports stored it so).
     // Hidden names are refused too: they are how login scripts and settings look.
-    const bool safe = SafeExtractor::isSafeName(fileName) && !fileName.startsWith(QLatin1Char('.'));
-    const KArchiveDirectory *partDir = safe ? SafeExtractor::directory(source->entry(file.part)) : nullptr;
-    const KArchiveEntry *entry = partDir ? partDir->entry(fileName) : nullptr;
+    const auto isSafe = [](const QString &name) {
+        return SafeExtractor::isSafeName(name) && !name.startsWith(QLatin1Char('.'));
+    };
+    const KArchiveDirectory *partDir = SafeExtractor::directory(source->entry(file.part));
+    const auto holds = [&](const QString &name) {
+        return partDir && isSafe(name) && partDir->entry(name);
+    };
+    QString fileName = QFileInfo(file.stored).fileName();
+    if (const QString linked = QFileInfo(file.path).fileName(); !holds(fileName) && holds(linked)) {
+        fileName = linked;
+    }
+    const bool safe = isSafe(fileName);
+    const KArchiveEntry *entry = safe && partDir ? partDir->entry(fileName) : nullptr;
     file.archived = extractor.regularFile(entry);
+    // A file outside the folders for theme files is never named: the
+    // archive's own goes to the fallback folder, else the default is named.
+    if (QFileInfo::exists(file.path) && !isBelowOneOf(file.path, themeFileDirs())) {
+        if (!file.archived || file.fallbackDir.isEmpty()) {
+            qWarning() << "Replacing" << qUtf8Printable(file.part) << file.path << "by the default: it lies outside the directories for theme files";
+            file.setPath(file.defaultPath);
+            file.archived = nullptr;
+            return true;
+        }
+        file.path = file.fallbackDir + QLatin1Char('/') + fileName;
+        file.setPath(file.path);
+    }
     // What the archive holds for it can come from nowhere else, whatever
     // stands at the path.
     if (entry && !file.archived) {

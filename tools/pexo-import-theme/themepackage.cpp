@@ -76,7 +76,12 @@ std::unique_ptr<QIODevice> ThemePackagePrivate::openTar()
 
     KCompressionDevice input(file.get(), false, type);
     auto temporary = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/pexo-import-XXXXXX.tar"));
-    if (!input.open(QIODevice::ReadOnly) || !temporary->open()) {
+    if (!input.open(QIODevice::ReadOnly)) {
+        qWarning() << "Cannot decompress" << path;
+        return nullptr;
+    }
+    if (!temporary->open()) {
+        qWarning() << "Cannot unpack" << path << "- no temporary file can be made (TMPDIR):" << temporary->errorString();
         return nullptr;
     }
     const qint64 room = QStorageInfo(QDir::tempPath()).bytesAvailable();
@@ -85,6 +90,7 @@ std::unique_ptr<QIODevice> ThemePackagePrivate::openTar()
     for (;;) {
         const qint64 read = input.read(buffer.data(), buffer.size());
         if (read < 0) {
+            qWarning() << "Cannot decompress" << path << "- it is damaged";
             return nullptr;
         }
         if (read == 0) {

@@ -248,6 +248,18 @@ private Q_SLOTS:
         QCOMPARE(tarMember(archive(), QStringLiteral("My Theme/theme/themerc")), PexoTest::readFile(themeDir() + QStringLiteral("/theme/themerc")));
     }
 
+    // A file the theme names through a link is stored under the name the
+    // theme gives it, by which the import finds it.
+    void linkedFileKeepsItsName()
+    {
+        const QString index = fullTheme();
+        const QString wall = home() + QStringLiteral("/Pictures/wall.jpg");
+        QVERIFY(PexoTest::writeFile(home() + QStringLiteral("/Pictures/sub/photo.png"), pngImage()));
+        QVERIFY(QFile::remove(wall) && QFile::link(QStringLiteral("sub/photo.png"), wall));
+        QCOMPARE(PexoTest::runProgram(QStringLiteral("pexo-export-theme"), {index, archive()}).exitCode, 0);
+        QCOMPARE(tarMember(archive(), QStringLiteral("My Theme/wallpaper/wall.jpg")), pngImage());
+    }
+
     void bareThemeHasOnlyTheFixedEntries()
     {
         const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-export-theme"), {bareTheme(), archive()});

@@ -184,10 +184,11 @@ private Q_SLOTS:
             << (theme(QStringLiteral("Ok"), "WallPaper=" + h.toUtf8() + "/.config/autostart/evil.desktop\n")
                 << file(QStringLiteral("Ok/wallpaper/evil.desktop"), pngImage()))
             << QStringList{QStringLiteral(".local/share/pexothemes/Ok/theme/themerc"), QStringLiteral("Pictures/evil.desktop")} << QString();
-        QTest::newRow("scheme names an existing configuration file") << QStringLiteral("tar")
-                                                                     << (theme(QStringLiteral("Ok"), "ColorScheme=" + h.toUtf8() + "/.config/kdeglobals\n")
-                                                                         << file(QStringLiteral("Ok/color-scheme/kdeglobals"), "[General]\nkept=false\n"))
-                                                                     << QStringList{QStringLiteral(".local/share/pexothemes/Ok/theme/themerc")} << QString();
+        QTest::newRow("scheme names an existing configuration file")
+            << QStringLiteral("tar")
+            << (theme(QStringLiteral("Ok"), "ColorScheme=" + h.toUtf8() + "/.config/kdeglobals\n")
+                << file(QStringLiteral("Ok/color-scheme/kdeglobals"), colorScheme()))
+            << QStringList{QStringLiteral(".local/share/pexothemes/Ok/theme/themerc"), QStringLiteral(".local/share/color-schemes/kdeglobals")} << QString();
         // A theme that cannot bring a file it names is skipped.
         QTest::newRow("wallpaper through dot-dot") << QStringLiteral("tar")
                                                    << (theme(QStringLiteral("Ok"), "WallPaper=" + pictures().toUtf8() + "/../.profile\n")
