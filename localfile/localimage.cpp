@@ -457,18 +457,22 @@ QList<QByteArray> LocalImage::formats()
 }
 
 namespace {
-// The picture's size, where it is one to take: a WebP's first frame must
-// decode too, as its header tells nothing of its data.
+// Whether the picture is a WebP whose first frame's data libwebp's decoder
+// finds broken: its header tells nothing of it. One of more than maxPixels
+// is never decoded here, and not checked.
+bool isDamagedWebp(const Picture &picture, const QString &name)
+{
+    const WebpImage *webp = picture.raster ? picture.raster->webp.get() : nullptr;
+    if (!webp || !fitsWhole(webp->frameRect().size()) || !webp->isDamaged()) {
+        return false;
+    }
+    qCWarning(LOCAL_IMAGE_LOG) << "Not decoded: a WebP whose first frame libwebp cannot draw:" << name;
+    return true;
+}
+
 QSize takenSize(const std::optional<Picture> &picture, const QString &name)
 {
-    if (!picture) {
-        return QSize();
-    }
-    if (picture->raster && picture->raster->webp && !picture->raster->webp->decodes()) {
-        qCWarning(LOCAL_IMAGE_LOG) << "Not decoded: a WebP whose first frame libwebp cannot draw:" << name;
-        return QSize();
-    }
-    return picture->size;
+    return picture && !isDamagedWebp(*picture, name) ? picture->size : QSize();
 }
 } // namespace
 
@@ -573,8 +577,9 @@ QSize LocalImage::rasterSize(const QByteArray &data)
     if (!buffer.open(QIODevice::ReadOnly)) {
         return QSize();
     }
-    const std::optional<Picture> picture = openPicture(&buffer, QStringLiteral("(picture data)"));
-    if (!picture || !picture->raster || !fitsWhole(picture->size)) {
+    const QString name = QStringLiteral("(picture data)");
+    const std::optional<Picture> picture = openPicture(&buffer, name);
+    if (!picture || !picture->raster || !fitsWhole(picture->size) || isDamagedWebp(*picture, name)) {
         return QSize();
     }
     // Its reader is given the bytes as they are.

@@ -65,7 +65,8 @@ QList<QByteArray> formats();
 // The picture's size, read from its header; invalid when the path is not a
 // usable image file or holds no picture: not one of the formats decoded
 // here, a broken header, a drawing SvgDrawing::load() refuses, a WebP that
-// WebpImage refuses or whose first frame libwebp cannot draw, a JPEG
+// WebpImage refuses or whose first frame (of at most maxPixels) libwebp
+// finds damaged, a JPEG
 // refused for its scans or size. This is the one
 // rule for a picture that a setting or a theme names; one of more than
 // maxPixels is taken, and left out where it would be decoded whole.
@@ -95,8 +96,8 @@ QImage fromData(const QByteArray &data);
 
 // The size of the raster picture that the bytes hold, read from its header;
 // invalid when they hold a drawing, a picture that fromData() refuses, or a
-// WebP that holds more than one still picture: for a reader given the bytes
-// as they are.
+// WebP that holds more than one still picture or a damaged one: for a reader
+// given the bytes as they are.
 QSize rasterSize(const QByteArray &data);
 } // namespace LocalImage
 

@@ -66,7 +66,12 @@ bool withinBounds(const uchar *data, qint64 size)
 // can be made.
 std::unique_ptr<QFile> temporaryFile()
 {
-    const int fd = ::open(QFile::encodeName(QDir::tempPath()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    // Qt gives no folder for a TMPDIR that is not one.
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty()) {
+        return nullptr;
+    }
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) {
         auto file = std::make_unique<QFile>();
         if (file->open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
@@ -76,7 +81,7 @@ std::unique_ptr<QFile> temporaryFile()
         return nullptr;
     }
     // A file system without unnamed files: a named one, removed at once.
-    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/pexo-picture-XXXXXX"));
+    auto file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/pexo-picture-XXXXXX"));
     if (!file->open() || ::unlink(QFile::encodeName(file->fileName()).constData()) != 0) {
         return nullptr;
     }
@@ -243,10 +248,10 @@ QImage WebpImage::firstFrame() const
     return image;
 }
 
-bool WebpImage::decodes() const
+bool WebpImage::isDamaged() const
 {
     if (!isValid()) {
-        return false;
+        return true;
     }
     // Every block of the frame is decoded whatever the output's size.
     constexpr int side = 16;
@@ -261,7 +266,7 @@ bool WebpImage::decodes() const
     if (d->mapping) {
         d->mapping->willRead(d->frame.fragment.bytes, qint64(d->frame.fragment.size));
     }
-    const bool decoded = WebPDecode(d->frame.fragment.bytes, d->frame.fragment.size, &config) == VP8_STATUS_OK;
+    const VP8StatusCode status = WebPDecode(d->frame.fragment.bytes, d->frame.fragment.size, &config);
     WebPFreeDecBuffer(&config.output);
-    return decoded && d->isIntact();
+    return (status != VP8_STATUS_OK && status != VP8_STATUS_OUT_OF_MEMORY) || !d->isIntact();
 }

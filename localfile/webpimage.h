@@ -67,9 +67,10 @@ public:
     // was found cut shorter while it was decoded.
     QImage firstFrame() const;
 
-    // Whether libwebp's decoder draws the first frame through to its end,
-    // drawn at a small size: what a picture costs in memory to be checked.
-    bool decodes() const;
+    // Whether libwebp's decoder finds the first frame's data broken, drawn
+    // at a small size (a lossless frame still takes its whole size in
+    // memory). Not for a lack of memory, which says nothing of the file.
+    bool isDamaged() const;
 
 private:
     std::unique_ptr<WebpImagePrivate> const d;

@@ -237,6 +237,16 @@ private Q_SLOTS:
         // A part at the image's own scale: the same formats decode it alone.
         QCOMPARE(LocalImage::readPart(jpeg, QRect(5900, 100, 300, 40)).size(), QSize(100, 40));
         QVERIFY(LocalImage::readPart(png, QRect(0, 0, 10, 10)).isNull());
+        // A lossless WebP of one colour, 16383 x 16383 in 32 bytes: taken
+        // without decoding its gigabyte.
+        const QString webp = QDir::homePath() + QStringLiteral("/big.webp");
+        QVERIFY(PexoTest::writeFile(webp,
+                                    QByteArray::fromHex("524946461800000057454250565038"
+                                                        "4c0c0000002ffebfff0f285eb58adcff00")));
+        QVERIFY(PexoTest::resetPeak());
+        const qint64 memory = PexoTest::peakMiB();
+        QCOMPARE(LocalImage::size(webp), QSize(16383, 16383));
+        QVERIFY2(PexoTest::peakMiB() - memory < 64, qPrintable(QString::number(PexoTest::peakMiB() - memory)));
 
         // Within the limit, a format that cannot scale is decoded whole, then scaled.
         QImage wide(400, 100, QImage::Format_RGB32);
@@ -402,6 +412,10 @@ private Q_SLOTS:
         QTest::newRow("lossless webp") << saved(QStringLiteral("lossless.webp"), translucent, "WEBP", 100) << true;
         QTest::newRow("extended webp") << saved(QStringLiteral("extended.webp"), translucent, "WEBP", 80) << true;
         QTest::newRow("drawing embedding a webp") << write(QStringLiteral("webp.svg"), embedded("image/webp", redWebp.data())) << true;
+        const QByteArray still = redWebp.data();
+        const QByteArray damaged =
+            riff(PexoTest::Webp::chunk(still.mid(12, 4).constData(), still.mid(20, qFromLittleEndian<quint32>(still.constData() + 16) / 4 * 2)));
+        QTest::newRow("drawing embedding a damaged webp") << write(QStringLiteral("damaged.svg"), embedded("image/webp", damaged)) << false;
         // Its renderer gives the bytes to the reader as they are.
         QTest::newRow("drawing embedding a webp animation")
             << write(QStringLiteral("animated.svg"), embedded("image/webp", PexoTest::webpAnimation(QSize(40, 30)))) << false;

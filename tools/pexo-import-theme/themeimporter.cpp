@@ -286,8 +286,16 @@ bool ThemeImporterPrivate::findThemeFile(const KArchiveDirectory *source, ThemeF
         fileName = linked;
     }
     const bool safe = isSafe(fileName);
-    const KArchiveEntry *entry = safe && partDir ? partDir->entry(fileName) : nullptr;
-    file.archived = extractor.regularFile(entry);
+    const KArchiveEntry *entry = partDir ? partDir->entry(fileName) : nullptr;
+    file.archived = safe ? extractor.regularFile(entry) : nullptr;
+    // What the archive holds for it can come from nowhere else, whatever
+    // stands at the path.
+    if (entry && !file.archived) {
+        file.refused = true;
+        file.unplaceable = safe ? QStringLiteral("is not a plain file") : QStringLiteral("has a hidden or unsafe name");
+        file.entry = file.part + QLatin1Char('/') + fileName;
+        return false;
+    }
     // A file outside the folders for theme files is never named: the
     // archive's own goes to the fallback folder, else the default is named.
     if (QFileInfo::exists(file.path) && !isBelowOneOf(file.path, themeFileDirs())) {
@@ -299,14 +307,6 @@ bool ThemeImporterPrivate::findThemeFile(const KArchiveDirectory *source, ThemeF
         }
         file.path = file.fallbackDir + QLatin1Char('/') + fileName;
         file.setPath(file.path);
-    }
-    // What the archive holds for it can come from nowhere else, whatever
-    // stands at the path.
-    if (entry && !file.archived) {
-        file.refused = true;
-        file.unplaceable = QStringLiteral("is not a plain file");
-        file.entry = file.part + QLatin1Char('/') + fileName;
-        return false;
     }
     // The user's file there stays; the archive's, when it holds one, is
     // compared with it as it is planned.
@@ -493,7 +493,7 @@ QString ThemeImporterPrivate::unreadable(const QString &label, const QList<Theme
         const std::unique_ptr<QIODevice> device(archived->createDevice());
         // As the pages take a picture: decoded or not, whatever its size.
         if (file.content == ThemeFile::Picture && !(device && LocalImage::size(device.get()).isValid())) {
-            return name + QStringLiteral("is no picture of a format and header that the pages take");
+            return name + QStringLiteral("is no picture that the pages take (its format, its header or its data)");
         }
         // A zip entry may unpack to more than it declares.
         if (file.content == ThemeFile::ColorScheme) {

@@ -74,17 +74,23 @@ std::unique_ptr<QIODevice> ThemePackagePrivate::openTar()
         return std::move(file);
     }
 
+    // Qt gives no folder for a TMPDIR that is not one.
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty()) {
+        qWarning() << "Cannot unpack" << path << "- TMPDIR is no folder:" << qEnvironmentVariable("TMPDIR");
+        return nullptr;
+    }
     KCompressionDevice input(file.get(), false, type);
-    auto temporary = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/pexo-import-XXXXXX.tar"));
+    auto temporary = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/pexo-import-XXXXXX.tar"));
     if (!input.open(QIODevice::ReadOnly)) {
         qWarning() << "Cannot decompress" << path;
         return nullptr;
     }
     if (!temporary->open()) {
-        qWarning() << "Cannot unpack" << path << "- no temporary file can be made (TMPDIR):" << temporary->errorString();
+        qWarning() << "Cannot unpack" << path << "- no temporary file can be made in" << folder << ":" << temporary->errorString();
         return nullptr;
     }
-    const qint64 room = QStorageInfo(QDir::tempPath()).bytesAvailable();
+    const qint64 room = QStorageInfo(folder).bytesAvailable();
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {

@@ -221,22 +221,36 @@ private Q_SLOTS:
                                              << QString();
     }
 
-    // An entry that is no plain file keeps the theme out also where the
-    // user has a file of its name: the theme would name the user's file.
-    void linkEntryBesideUserFile()
+    // An entry that the theme names and that is a link, or has a hidden
+    // name, keeps the theme out also where the user has a file of its name,
+    // in the pictures folder or outside the theme folders: the theme would
+    // name the user's file, or the default.
+    void entryBesideUserFile_data()
     {
-        const QString held = pictures() + QStringLiteral("/held.jpg");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a link") << pictures() + QStringLiteral("/held.jpg") << true;
+        QTest::newRow("a hidden name") << pictures() + QStringLiteral("/.held.jpg") << false;
+        QTest::newRow("a link, outside the theme folders") << home() + QStringLiteral("/outside/held.jpg") << true;
+    }
+
+    void entryBesideUserFile()
+    {
+        QFETCH(QString, held);
+        QFETCH(bool, link);
         QVERIFY(PexoTest::writeFile(held, pngImage()));
+        const QString entry = QStringLiteral("Ok/wallpaper/") + QFileInfo(held).fileName();
         QVERIFY(makeArchive(archive(QStringLiteral("tar")),
                             QStringLiteral("tar"),
                             theme(QStringLiteral("Ok"), "WallPaper=" + held.toUtf8() + "\n")
-                                << symlink(QStringLiteral("Ok/wallpaper/held.jpg"), decoys() + QStringLiteral("/target.txt"))));
+                                << (link ? symlink(entry, decoys() + QStringLiteral("/target.txt")) : file(entry, svgImage()))));
         const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-import-theme"), {archive(QStringLiteral("tar"))});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.errors.contains(QLatin1String("Theme \"Ok\" was not imported: its file \"Ok/wallpaper/held.jpg\" is not a plain file")),
-                 qPrintable(run.errors));
+        const QString why = link ? QStringLiteral("is not a plain file") : QStringLiteral("has a hidden or unsafe name");
+        QVERIFY2(run.errors.contains(QStringLiteral("Theme \"Ok\" was not imported: its file \"%1\" %2").arg(entry, why)), qPrintable(run.errors));
         QVERIFY(!QFileInfo::exists(userThemes() + QStringLiteral("/Ok")));
         QCOMPARE(PexoTest::readFile(held), pngImage());
+        QVERIFY(PexoTest::removePath(held));
     }
 
     void hostile()
