@@ -63,10 +63,13 @@ std::unique_ptr<TakenLock> TakenLock::take(const QString &path, Result *result)
         *result = Result::Taken;
         return lock;
     }
+    // Made before the file, which a writer killed meanwhile would leave
+    // empty: stale only by its age.
+    const QByteArray bytes = contents();
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
         ::flock(fd, LOCK_EX | LOCK_NB);
-        if (writeAll(fd, contents())) {
+        if (writeAll(fd, bytes)) {
             lock->m_fd = fd;
             lock->hold();
             *result = Result::Taken;
