@@ -144,10 +144,10 @@ GuardedMapping::~GuardedMapping()
 
 void GuardedMapping::willRead(const uchar *from, qint64 length) const
 {
-    const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(from) & ~(page - 1);
-    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(from) + std::uintptr_t(length);
+    // pageSize is known once anything is mapped.
     if (d->address && from >= d->address && length > 0 && from + length <= d->address + d->size) {
+        const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(from) & ~(pageSize - 1);
+        const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(from) + std::uintptr_t(length);
         ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_WILLNEED);
     }
 }

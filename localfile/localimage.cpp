@@ -72,27 +72,19 @@ public:
         }
     }
 
-    // Up to count bytes into data; fewer at the end. The number read.
-    qint64 read(char *data, qint64 count)
-    {
-        const qint64 inBlock = std::min<qint64>(count, m_block.size() - m_position);
-        std::memcpy(data, m_block.constData() + m_position, size_t(inBlock));
-        m_position += int(inBlock);
-        qint64 done = inBlock;
-        while (done < count) {
-            const qint64 read = m_device->read(data + done, count - done);
-            if (read <= 0) {
-                break;
-            }
-            done += read;
-        }
-        return done;
-    }
-
+    // Up to count bytes; fewer at the end.
     QByteArray read(qint64 count)
     {
-        QByteArray bytes(int(count), '\0');
-        bytes.truncate(int(read(bytes.data(), count)));
+        const qint64 inBlock = std::min<qint64>(count, m_block.size() - m_position);
+        QByteArray bytes = m_block.mid(m_position, int(inBlock));
+        m_position += int(inBlock);
+        while (bytes.size() < count) {
+            const QByteArray more = m_device->read(count - bytes.size());
+            if (more.isEmpty()) {
+                break;
+            }
+            bytes += more;
+        }
         return bytes;
     }
 
@@ -579,7 +571,7 @@ QSize LocalImage::rasterSize(const QByteArray &data)
     }
     const QString name = QStringLiteral("(picture data)");
     const std::optional<Picture> picture = openPicture(&buffer, name);
-    if (!picture || !picture->raster || !fitsWhole(picture->size) || isDamagedWebp(*picture, name)) {
+    if (!takenSize(picture, name).isValid() || !picture->raster || !fitsWhole(picture->size)) {
         return QSize();
     }
     // Its reader is given the bytes as they are.

@@ -66,10 +66,9 @@ QList<QByteArray> formats();
 // usable image file or holds no picture: not one of the formats decoded
 // here, a broken header, a drawing SvgDrawing::load() refuses, a WebP that
 // WebpImage refuses or whose first frame (of at most maxPixels) libwebp
-// finds damaged, a JPEG
-// refused for its scans or size. This is the one
-// rule for a picture that a setting or a theme names; one of more than
-// maxPixels is taken, and left out where it would be decoded whole.
+// finds damaged, a JPEG refused for its scans or size. This is the one rule
+// for a picture that a setting or a theme names; one of more than maxPixels
+// is taken, and left out where it would be decoded whole.
 QSize size(const QString &path);
 
 // The same for the picture on the device (open for reading, read from its

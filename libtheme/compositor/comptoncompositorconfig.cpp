@@ -189,11 +189,10 @@ public:
 
 void ComptonCompositorConfigPrivate::reload()
 {
-    config_destroy(&config);
-    config_init(&config);
     if (path.isEmpty()) {
         // No file anywhere: every option is off.
         readable = true;
+        load(std::nullopt);
         return;
     }
     stamp = stampOf(path);

@@ -18,8 +18,6 @@
 #include <utility>
 
 namespace {
-using Entry = std::pair<QByteArray, QByteArray>;
-
 // By address: an object made later at the same address goes on counting.
 thread_local QHash<const KConfig *, quint64> forgotten;
 // The changes of each configuration not synced yet.
@@ -35,15 +33,14 @@ QString localPath(const KConfig &config)
     return QDir::isAbsolutePath(name) ? name : QStandardPaths::writableLocation(config.locationType()) + QLatin1Char('/') + name;
 }
 
-// The group's name as KConfig keeps it: a nested group's with its parents'.
-QByteArray fullName(const KConfigGroup &group)
+// The entry of the key in the group: a nested group named with its parents.
+ConfigEntry::Key entryKey(const KConfigGroup &group, const QString &key)
 {
-    const QString top = QStringLiteral("<default>");
-    QByteArray name = group.name().toUtf8();
-    for (KConfigGroup parent = group.parent(); name != top.toUtf8() && parent.name() != top; parent = parent.parent()) {
-        name = parent.name().toUtf8() + '\x1d' + name;
+    QStringList names{group.name()};
+    for (KConfigGroup parent = group.parent(); names.first() != ConfigEntry::topGroup() && parent.name() != ConfigEntry::topGroup(); parent = parent.parent()) {
+        names.prepend(parent.name());
     }
-    return name;
+    return ConfigEntry::key(names, key);
 }
 
 // Whether the change dirties the entry, as KConfig judges it: then KConfig
@@ -51,7 +48,7 @@ QByteArray fullName(const KConfigGroup &group)
 // noted since is dirty; else the change is made on a clean copy of the
 // configuration's entries. A value that the configuration holds already
 // may dirty it all the same: one read from kdeglobals, or with expansion.
-bool dirties(KConfig &config, const Entry &entry, const std::function<void(KConfigGroup &group)> &change)
+bool dirties(KConfig &config, const ConfigEntry::Key &entry, const std::function<void(KConfigGroup &group)> &change)
 {
     const auto known = noted.constFind(&config);
     if (known != noted.cend() && known->contains(entry)) {
@@ -74,7 +71,7 @@ bool dirties(KConfig &config, const Entry &entry, const std::function<void(KConf
 void change(KConfigGroup &group, const QString &key, const std::optional<QVariant> &value)
 {
     KConfig &config = *group.config();
-    const Entry entry{fullName(group), key.toUtf8()};
+    const ConfigEntry::Key entry = entryKey(group, key);
     const auto make = [&key, &value](KConfigGroup &target) {
         if (value) {
             target.writeEntry(key, *value);

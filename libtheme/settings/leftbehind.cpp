@@ -1,4 +1,5 @@
 #include "leftbehind.h"
+#include "localfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +39,7 @@ int LeftBehind::hold(const QByteArray &path, Type type)
     struct stat named;
     // An entry removed meanwhile has no links left.
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && (type == Type::Folder || S_ISREG(opened.st_mode)) && opened.st_nlink > 0 &&
-        ::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+        ::lstat(path.constData(), &named) == 0 && LocalFile::isSameFile(opened, named)) {
         return fd;
     }
     ::close(fd);

@@ -37,7 +37,6 @@ const char keptWhat[] = "kept";
 // The new content of a file, ".NAME.copy-XXXXXXXX".
 const char copyWhat[] = "copy";
 
-using Entry = std::pair<QByteArray, QByteArray>;
 using Visitor = std::function<void(const QStringList &groups, const QString &key, const QString &value)>;
 // The bytes a new file takes, reckoned only where the room may not suffice.
 using Size = std::function<qint64()>;
@@ -72,11 +71,10 @@ void visit(const KConfigGroup &group, const QStringList &groups, const Visitor &
 void visit(const KConfig &config, const Visitor &visitor)
 {
     // The entries before the first group, known by KConfig's name for them.
-    const QString topName = QStringLiteral("<default>");
-    const KConfigGroup top = config.group(topName);
+    const KConfigGroup top = config.group(ConfigEntry::topGroup());
     const QStringList keys = top.keyList();
     for (const QString &key : keys) {
-        visitor({topName}, key, top.readEntry(key, QString()));
+        visitor({ConfigEntry::topGroup()}, key, top.readEntry(key, QString()));
     }
     const QStringList names = config.groupList();
     for (const QString &name : names) {
@@ -105,12 +103,12 @@ QString realPlace(const QString &path)
     }
 }
 
-// Where the writers of a file take its lock, each place once: beside the
-// file, and beside the name given (in its real folder), where Qt's settings
-// class takes it for a link, and KConfig for a link to a file not made yet.
-QStringList lockPlaces(const QString &path)
+// Where the writers of the file (resolved() of the path) take its lock,
+// each place once: beside the file, and beside the name given (in its real
+// folder), where Qt's settings class takes it for a link, and KConfig for a
+// link to a file not made yet.
+QStringList lockPlaces(const QString &file, const QString &path)
 {
-    const QString file = SettingsReplace::resolved(path);
     const QString given = realPlace(path);
     return given == file ? QStringList{file} : QStringList{file, given};
 }
@@ -164,13 +162,8 @@ bool isOthersFile(const QString &file)
     return ::stat(QFile::encodeName(file).constData(), &status) == 0 && status.st_uid != ::getuid();
 }
 
-Entry entryId(const QStringList &groups, const QString &key)
-{
-    return {groups.join(QChar(0x1d)).toUtf8(), key.toUtf8()};
-}
-
 // The entry's text as KConfig reads it; nothing where there is none.
-std::optional<QString> entryText(const KConfig &config, const Entry &entry)
+std::optional<QString> entryText(const KConfig &config, const ConfigEntry::Key &entry)
 {
     const KConfigGroup group(&config, QString::fromUtf8(entry.first));
     const QString key = QString::fromUtf8(entry.second);
@@ -306,11 +299,6 @@ public:
         return true;
     }
 
-    static void removeLeftBehind(const QString &file)
-    {
-        LeftBehind::removeBeside(file, copyWhat);
-    }
-
 private:
     QString m_path;
     bool m_linked = false;
@@ -402,13 +390,13 @@ bool holdsOldLines(const std::optional<QByteArray> &before,
 // written one, or was removed by the changes, as KConfig reads them.
 bool holdsOldEntries(const QString &file, const QString &written, const SettingsReplace::ConfigChanges &changes)
 {
-    QSet<Entry> entries;
+    QSet<ConfigEntry::Key> entries;
     visit(*ConfigFile::open(written), [&entries](const QStringList &names, const QString &key, const QString &) {
-        entries.insert(entryId(names, key));
+        entries.insert(ConfigEntry::key(names, key));
     });
     bool holds = true;
     visit(*ConfigFile::open(file), [&](const QStringList &names, const QString &key, const QString &) {
-        const Entry entry = entryId(names, key);
+        const ConfigEntry::Key entry = ConfigEntry::key(names, key);
         const auto change = changes.constFind(entry);
         holds = holds && (entries.contains(entry) || (change != changes.cend() && !*change));
     });
@@ -433,14 +421,13 @@ bool holdsQtKeys(Copy &copy, const QString &file, const QStringList &keys)
 // and its folder (or the nearest one there, where folders are to be made)
 // lets the user make a file and rename it into the file's place. A
 // directory, a fifo, a device or a link loop is none. The one check
-// before every write.
-bool isReplaceable(const QString &path)
+// before every write, of the file that resolved() gives.
+bool isReplaceable(const QString &file)
 {
     // The writers follow links: a fifo or a device would be replaced by a
     // regular file, a huge file was never read. They open the file
     // themselves, and read it before they write it. They write a new file
     // beside it and rename it into its place, making its folder first.
-    const QString file = SettingsReplace::resolved(path);
     const QByteArray name = QFile::encodeName(file);
     if (!LocalFile::isMissingOrLooksUsable(file, LocalFile::Kind::Settings) || (::access(name.constData(), R_OK | W_OK) != 0 && errno != ENOENT)) {
         return false;
@@ -495,14 +482,14 @@ SettingsReplace::Result rewrite(const QString &path, const Make &make)
             return SettingsReplace::Result::Refused;
         }
         std::vector<std::unique_ptr<TakenLock>> locks;
-        for (const QString &place : lockPlaces(path)) {
+        for (const QString &place : lockPlaces(file, path)) {
             locks.push_back(LockPlaces::take(place));
             if (!locks.back()) {
                 return SettingsReplace::Result::Refused;
             }
         }
         LeftBehind::removeBeside(file, keptWhat);
-        Copy::removeLeftBehind(file);
+        LeftBehind::removeBeside(file, copyWhat);
         OldContent old(file);
         const Outcome outcome = make(file, old);
         if (outcome.result != SettingsReplace::Result::Replaced) {
@@ -669,7 +656,7 @@ QStringList SettingsReplace::unreplaceable(const QStringList &files)
     QList<QStringList> places;
     for (const QString &file : files) {
         targets << resolved(file);
-        places << lockPlaces(file);
+        places << lockPlaces(targets.last(), file);
         QString blocked;
         for (const QString &place : std::as_const(places.last())) {
             blocked = blocked.isEmpty() ? LockPlaces::blocked(place) : blocked;
@@ -849,7 +836,7 @@ bool SettingsReplace::putBack(const WrittenChanges::Files &files)
             }
             bool othersEntries = false;
             visit(*now, [&](const QStringList &names, const QString &key, const QString &value) {
-                const auto entry = written.entries.constFind(entryId(names, key));
+                const auto entry = written.entries.constFind(ConfigEntry::key(names, key));
                 othersEntries = othersEntries || entry == written.entries.cend() || entry->written != value;
             });
             // A file that the writes made goes where it holds nothing else.

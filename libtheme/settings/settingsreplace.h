@@ -81,10 +81,9 @@ PEXOTHEME_EXPORT QString resolved(const QString &path);
 // when a change that rewrites them may go ahead.
 PEXOTHEME_EXPORT QStringList unreplaceable(const QStringList &files);
 
-// Entries of a KDE configuration file, by group (the names of nested ones
-// joined by "\x1d", as KConfig joins them) and key: the value written, or
-// nothing for one removed.
-using ConfigChanges = QMap<std::pair<QByteArray, QByteArray>, std::optional<QVariant>>;
+// Entries of a KDE configuration file: the value written, or nothing for one
+// removed.
+using ConfigChanges = QMap<ConfigEntry::Key, std::optional<QVariant>>;
 
 // Writes the changes into the KDE configuration file at the path, links
 // followed, merged into the file as it is once its lock is held, as KConfig

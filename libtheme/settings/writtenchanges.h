@@ -9,6 +9,7 @@
 #ifndef WRITTENCHANGES_H
 #define WRITTENCHANGES_H
 
+#include "configentry.h"
 #include "pexotheme_export.h"
 
 #include <QByteArray>
@@ -30,8 +31,7 @@ public:
         std::optional<QString> before;
         std::optional<QString> written;
     };
-    // By group (the names of nested ones joined by "\x1d") and key.
-    using Entries = QMap<std::pair<QByteArray, QByteArray>, Entry>;
+    using Entries = QMap<ConfigEntry::Key, Entry>;
     struct File
     {
         // The file's content before the first write, and as the last one

@@ -321,15 +321,9 @@ void Module::generateSchemeIfNeeded()
     const QString wallpaper = controller->systemTheme()->wallpaperThemePart()->wallpaper();
     const bool dark = wallpaperColorScheme() == WallpaperScheme::Dark;
     QString message;
-    const QString scheme = Kcm::Utils::findWallpaperScheme(wallpaper, dark, &message);
-    if (scheme.isEmpty()) {
-        Q_EMIT error(message.isEmpty() ? i18n("Failed to generate a color scheme from the wallpaper") : message);
-        return;
-    }
-    const FailedWrites failed;
-    const QString installed = Kcm::Utils::installWallpaperScheme(scheme, wallpaper, dark);
+    const QString installed = Kcm::Utils::wallpaperScheme(wallpaper, dark, &message);
     if (installed.isEmpty()) {
-        Q_EMIT error(failed.files().isEmpty() ? i18n("Cannot install the color scheme %1", scheme) : failed.message());
+        Q_EMIT error(message);
         return;
     }
     setCurrentColorScheme(installed);

@@ -2,6 +2,7 @@
 
 #include "colorutils.h"
 #include "configfiles.h"
+#include "failedwrites.h"
 #include "localfile.h"
 #include "settingsreplace.h"
 #include "themedefaults.h"
@@ -10,6 +11,7 @@
 
 #include <KColorScheme>
 #include <KConfigGroup>
+#include <KLocalizedString>
 #include <KSharedConfig>
 
 #include <QDir>
@@ -156,6 +158,22 @@ QString Utils::installWallpaperScheme(const QString &scheme, const QString &wall
         return QString();
     }
     return SettingsReplace::write(target, *content) ? target : QString();
+}
+
+QString Utils::wallpaperScheme(const QString &wallpaper, bool dark, QString *error)
+{
+    QString message;
+    const QString scheme = findWallpaperScheme(wallpaper, dark, &message);
+    if (scheme.isEmpty()) {
+        *error = message.isEmpty() ? i18n("Failed to generate a color scheme from the wallpaper") : message;
+        return QString();
+    }
+    const FailedWrites failed;
+    const QString installed = installWallpaperScheme(scheme, wallpaper, dark);
+    if (installed.isEmpty()) {
+        *error = failed.files().isEmpty() ? i18n("Cannot install the color scheme %1", scheme) : failed.message();
+    }
+    return installed;
 }
 
 std::optional<Utils::SchemeColors> Utils::schemeColors(const QString &path)

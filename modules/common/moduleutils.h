@@ -51,6 +51,10 @@ public:
     // when the scheme is no colour scheme file or could not be written (the
     // old copy is then left as it was).
     static QString installWallpaperScheme(const QString &scheme, const QString &wallpaper, bool dark);
+    // The scheme found for the wallpaper, installed: its path, or a null
+    // string with the page's message for why in error (the file and the
+    // holder of its lock, where its write failed).
+    static QString wallpaperScheme(const QString &wallpaper, bool dark, QString *error);
 
     // The accent and background colours a scheme file gives the live theme.
     struct SchemeColors

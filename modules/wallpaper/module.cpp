@@ -12,7 +12,6 @@
 #include <colorsthemepart.h>
 #include <colorutils.h>
 #include <enumgadget.h>
-#include <failedwrites.h>
 #include <localfile.h>
 #include <localimage.h>
 #include <personalization.h>
@@ -453,15 +452,9 @@ void ModulePrivate::generateColorScheme()
     const QString wallpaper = wallpaperPart()->wallpaper();
     const bool dark = colorsPart()->wallpaperColorSchemeType() == darkWallpaperScheme;
     QString message;
-    const QString scheme = Kcm::Utils::findWallpaperScheme(wallpaper, dark, &message);
-    if (scheme.isEmpty()) {
-        Q_EMIT q->error(message.isEmpty() ? i18n("Failed to generate a color scheme from the wallpaper") : message);
-        return;
-    }
-    const FailedWrites failed;
-    const QString installed = Kcm::Utils::installWallpaperScheme(scheme, wallpaper, dark);
+    const QString installed = Kcm::Utils::wallpaperScheme(wallpaper, dark, &message);
     if (installed.isEmpty()) {
-        Q_EMIT q->error(failed.files().isEmpty() ? i18n("Cannot install the color scheme %1", scheme) : failed.message());
+        Q_EMIT q->error(message);
         return;
     }
     colorsPart()->setColorSchemePath(installed);
