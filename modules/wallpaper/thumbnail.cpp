@@ -17,6 +17,7 @@
 
 namespace {
 const QString imageFormatPrefix = QStringLiteral("image/");
+const QString imageDataFormat = QStringLiteral("application/x-qt-image");
 
 bool offersImage(const QMimeData *data)
 {
@@ -40,6 +41,12 @@ QImage imageOf(const QMimeData *data)
         return format.startsWith(imageFormatPrefix);
     });
     if (data->hasImage() && !carriesBytes) {
+        // Offered by another program alone, the image data's bytes would be
+        // decoded whole by whichever of Qt's readers takes them.
+        const QByteArray bytes = data->data(imageDataFormat);
+        if (!bytes.isEmpty()) {
+            return LocalImage::fromData(bytes);
+        }
         const QVariant value = data->imageData();
         if (value.canConvert<QImage>()) {
             return value.value<QImage>();

@@ -24,15 +24,20 @@ QString wallpapersDir()
     return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/pexo/Wallpapers");
 }
 
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return data;
+}
+
 QByteArray pngData(const QColor &colour)
 {
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(colour);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
+    return encoded(image, "PNG");
 }
 
 bool dragEnter(Thumbnail &item, QMimeData *data)
@@ -50,6 +55,18 @@ bool drop(Thumbnail &item, QMimeData *data)
     QCoreApplication::sendEvent(&item, &event);
     return event.isAccepted();
 }
+
+// Drop data as Qt gives another program's: what it offers as image data
+// comes as bytes, which Qt's readers decode when an image is asked for.
+class ForeignData : public QMimeData
+{
+protected:
+    QVariant retrieveData(const QString &format, QVariant::Type type) const override
+    {
+        const QVariant data = QMimeData::retrieveData(format, type);
+        return format == QLatin1String("application/x-qt-image") && type == QVariant::Image ? QVariant(QImage::fromData(data.toByteArray())) : data;
+    }
+};
 
 QImage painted(Thumbnail &item)
 {
@@ -115,6 +132,17 @@ private Q_SLOTS:
         imageData.setImageData(picture);
         QVERIFY(drop(item, &imageData));
         QCOMPARE(QImage(dropped.takeFirst().at(0).toString()).pixelColor(1, 1), QColor(Qt::red));
+        // Another program's image data alone is decoded as image bytes are:
+        // a picture of a format not decoded here (an icon) is refused.
+        ForeignData foreign;
+        foreign.setData(QStringLiteral("application/x-qt-image"), encoded(picture, "PNG"));
+        QVERIFY(drop(item, &foreign));
+        QCOMPARE(QImage(dropped.takeFirst().at(0).toString()).pixelColor(1, 1), QColor(Qt::red));
+        foreign.setData(QStringLiteral("application/x-qt-image"), encoded(picture, "ICO"));
+        QVERIFY(!drop(item, &foreign));
+        QVERIFY(dropped.isEmpty());
+        QCOMPARE(failed.takeFirst().at(0).toString().section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("This does not appear to be an image file. Please use files of these formats:"));
 
         // A text file: the error names each format decoded once, and no other
         // that Qt's readers know.
