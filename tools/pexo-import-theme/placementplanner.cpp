@@ -97,15 +97,20 @@ PlacementPlanner::Place PlacementPlanner::plan(const KArchiveFile *file, const Q
     }
     // In the fallback folder, under a free name when another file holds
     // its own: a picture of one name from two folders, the user's own
-    // picture of that name. Each n gives another name: of more names than
-    // the folder holds and the theme plans one is free.
+    // picture of that name. Each n gives another name, but one numbered
+    // name shortened to the bytes a name holds may be the first again: of
+    // two more names than the folder holds and the theme plans one is
+    // free. A folder that cannot be listed is looked through until one is.
     qsizetype names = -1;
-    for (int n = 1; place.kind == Place::Nowhere && !fallbackDir.isEmpty() && (names < 0 || n <= names + 1); ++n) {
+    for (int n = 1; place.kind == Place::Nowhere && !fallbackDir.isEmpty() && (names < 0 || n <= names + 2); ++n) {
         const QString target = fallbackDir + QLatin1Char('/') + numberedName(fileName, n);
         if (d->takes(target, file)) {
             place = {Place::New, target, true};
         } else if (names < 0) {
-            names = QDir(fallbackDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size() + d->planned.size();
+            // Unlisted, as many as n can count to.
+            const QDir dir(fallbackDir);
+            names = dir.isReadable() ? dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size() + d->planned.size()
+                                     : INT_MAX - 3;
         }
     }
     if (place.kind == Place::New) {

@@ -390,7 +390,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("named");
-        QTest::addColumn<char>("kind"); // of what is there: 'f' file, 's' link to a file, 'p' fifo, 'd' folder
+        // Of what is there: 'f' file, 's' link to a file, 'p' fifo, 'd' folder,
+        // 'u' file in a folder that can be written but not listed.
+        QTest::addColumn<char>("kind");
         QTest::addColumn<QByteArray>("content"); // of the file there
         QTest::addColumn<int>("numbered"); // names NAME-2... taken as well
         QTest::addColumn<QString>("placed"); // what the theme names after
@@ -414,6 +416,11 @@ private Q_SLOTS:
                                              << QStringLiteral("PICTURES/%1-2.png").arg(QString(249, QLatin1Char('a')));
         QTest::newRow("a name of 255 bytes in two-byte letters") << "WallPaper" << QStringLiteral("PICTURES/%1x.png").arg(QString(125, QChar(0xe9))) << 'f'
                                                                  << svgImage() << 0 << QStringLiteral("PICTURES/%1-2.png").arg(QString(124, QChar(0xe9)));
+        QTest::newRow("a name of 255 bytes ending as a numbered name")
+            << "WallPaper" << QStringLiteral("PICTURES/%1-2.png").arg(QString(249, QLatin1Char('a'))) << 'f' << svgImage() << 0
+            << QStringLiteral("PICTURES/%1-3.png").arg(QString(249, QLatin1Char('a')));
+        QTest::newRow("another picture in a folder that cannot be listed")
+            << "WallPaper" << beach << 'u' << svgImage() << 0 << QStringLiteral("PICTURES/beach-2.png");
     }
 
     void userFileAtTheNamedPath()
@@ -433,6 +440,7 @@ private Q_SLOTS:
         const QString elsewhere = info.path() + QStringLiteral("/elsewhere/picture");
         switch (kind) {
         case 'f':
+        case 'u':
             PexoTest::writeFile(named, content);
             break;
         case 's':
@@ -468,7 +476,16 @@ private Q_SLOTS:
                              file(QStringLiteral("T/%1/%2").arg(part, info.fileName()), archived)}));
         const auto before = PexoTest::snapshotTree(info.path());
 
-        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-import-theme"), {path});
+        // Root lists every folder: the tool runs without that power there.
+        const QFile::Permissions permissions = QFileInfo(info.path()).permissions();
+        if (kind == 'u') {
+            QVERIFY(QFile::setPermissions(info.path(), QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        }
+        const PexoTest::ProgramRun run = kind == 'u'
+            ? PexoTest::runProgram(QStringLiteral("setpriv"),
+                                   {QStringLiteral("--bounding-set=-dac_override,-dac_read_search"), QStringLiteral("pexo-import-theme"), path})
+            : PexoTest::runProgram(QStringLiteral("pexo-import-theme"), {path});
+        QFile::setPermissions(info.path(), permissions);
         QCOMPARE(run.exitCode, 0);
         const KConfig themerc(userThemes() + QStringLiteral("/T/theme/themerc"), KConfig::SimpleConfig);
         QCOMPARE(themerc.group("Variables").readEntry(key.toUtf8().constData(), QString()), placed);
