@@ -44,6 +44,15 @@ QString startWithin(const QString &text, int bytes)
     }
     return text.left(kept);
 }
+
+// One key for one place, however its folder is reached: through a link,
+// as the pictures folder may be, or by its own path.
+QString placeKey(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString dir = QFileInfo(info.path()).canonicalFilePath();
+    return dir.isEmpty() ? target : dir + QLatin1Char('/') + info.fileName();
+}
 } // namespace
 
 class PlacementPlannerPrivate
@@ -58,7 +67,7 @@ public:
     // there or planned there.
     bool takes(const QString &target, const KArchiveFile *file) const
     {
-        const auto it = planned.constFind(target);
+        const auto it = planned.constFind(placeKey(target));
         if (it != planned.cend()) {
             return SafeExtractor::sameContent(*it, file);
         }
@@ -66,7 +75,7 @@ public:
     }
 
     const SafeExtractor &extractor;
-    // The files planned so far, by target.
+    // The files planned so far, by placeKey() of their targets.
     QHash<QString, const KArchiveFile *> planned;
 };
 
@@ -114,7 +123,7 @@ PlacementPlanner::Place PlacementPlanner::plan(const KArchiveFile *file, const Q
         }
     }
     if (place.kind == Place::New) {
-        d->planned.insert(place.path, file);
+        d->planned.insert(placeKey(place.path), file);
     }
     return place;
 }

@@ -307,20 +307,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("logo");
         QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("linked"); // the pictures folder is a link to another
         QTest::addColumn<QString>("placed");
-        QTest::newRow("named where the wallpaper is placed") << QStringLiteral("PICTURES/same.png") << svgImage() << QStringLiteral("PICTURES/same-2.png");
-        QTest::newRow("same picture named there") << QStringLiteral("PICTURES/same.png") << pngImage() << QStringLiteral("PICTURES/same.png");
-        QTest::newRow("same file name in another folder") << QStringLiteral("HOME/gone/same.png") << svgImage() << QStringLiteral("PICTURES/same-2.png");
-        QTest::newRow("same picture in another folder") << QStringLiteral("HOME/gone/same.png") << pngImage() << QStringLiteral("PICTURES/same.png");
+        const QString same = QStringLiteral("PICTURES/same.png");
+        const QString other = QStringLiteral("PICTURES/same-2.png");
+        QTest::newRow("named where the wallpaper is placed") << same << svgImage() << false << other;
+        QTest::newRow("same picture named there") << same << pngImage() << false << same;
+        QTest::newRow("same file name in another folder") << QStringLiteral("HOME/gone/same.png") << svgImage() << false << other;
+        QTest::newRow("same picture in another folder") << QStringLiteral("HOME/gone/same.png") << pngImage() << false << same;
+        QTest::newRow("same file name in another folder, pictures through a link") << QStringLiteral("HOME/gone/same.png") << svgImage() << true << other;
     }
 
     void sharedPlace()
     {
         QFETCH(QString, logo);
         QFETCH(QByteArray, content);
+        QFETCH(bool, linked);
         QFETCH(QString, placed);
         logo.replace(QStringLiteral("PICTURES"), pictures()).replace(QStringLiteral("HOME"), home());
         placed.replace(QStringLiteral("PICTURES"), pictures());
+        if (linked) {
+            QVERIFY(QDir().mkpath(home() + QStringLiteral("/elsewhere/pictures")));
+            QVERIFY(QFile::link(home() + QStringLiteral("/elsewhere/pictures"), pictures()));
+        }
         const QString same = pictures() + QStringLiteral("/same.png");
         QList<Entry> entries = themeEntries(same);
         entries[7].content = "[Variables]\nWallPaper=" + same.toUtf8() + "\nLogoPixmap=" + logo.toUtf8() + "\nColorScheme=\nCursorTheme=\nIconTheme=\n";
