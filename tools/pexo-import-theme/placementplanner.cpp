@@ -96,9 +96,14 @@ PlacementPlanner::Place PlacementPlanner::plan(const KArchiveFile *file, const Q
     }
     const QFileInfo stored(path);
     const QString storedDir = stored.absolutePath();
-    const QString fileName = stored.fileName();
+    // Hidden names are how login scripts and settings look: such a file
+    // goes under its name without the dots.
+    const QString fileName = visibleName(stored.fileName());
     Place place{Place::Nowhere, QString(), false};
-    if (nameBytes(fileName) <= NAME_MAX && isOneOf(storedDir, dirs) && QFileInfo(storedDir).isWritable()) {
+    if (fileName.isEmpty()) {
+        return place;
+    }
+    if (fileName == stored.fileName() && nameBytes(fileName) <= NAME_MAX && isOneOf(storedDir, dirs) && QFileInfo(storedDir).isWritable()) {
         const QString target = QFileInfo(storedDir).canonicalFilePath() + QLatin1Char('/') + fileName;
         if (!isTaken(target) && d->takes(target, file)) {
             place = {Place::New, target, false};
@@ -145,6 +150,15 @@ QString PlacementPlanner::numberedName(const QString &fileName, int n)
         end += suffix;
     }
     return startWithin(base, NAME_MAX - nameBytes(end)) + end;
+}
+
+QString PlacementPlanner::visibleName(const QString &fileName)
+{
+    qsizetype dots = 0;
+    while (dots < fileName.size() && fileName.at(dots) == QLatin1Char('.')) {
+        ++dots;
+    }
+    return fileName.mid(dots);
 }
 
 bool PlacementPlanner::isTaken(const QString &path)

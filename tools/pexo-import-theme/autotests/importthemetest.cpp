@@ -393,8 +393,8 @@ private Q_SLOTS:
 
     // What the user has at the path the theme names stays. The very same
     // file, through a link too, is used; the archive's other file is placed
-    // under a free name, within the bytes a name may hold, that the theme
-    // then names.
+    // under a free name (a hidden one without its dots), within the bytes a
+    // name may hold, that the theme then names.
     void userFileAtTheNamedPath_data()
     {
         QTest::addColumn<QString>("key");
@@ -428,6 +428,9 @@ private Q_SLOTS:
         QTest::newRow("a name of 255 bytes ending as a numbered name")
             << "WallPaper" << QStringLiteral("PICTURES/%1-2.png").arg(QString(249, QLatin1Char('a'))) << 'f' << svgImage() << 0
             << QStringLiteral("PICTURES/%1-3.png").arg(QString(249, QLatin1Char('a')));
+        const QString hidden = QStringLiteral("PICTURES/.beach.png");
+        QTest::newRow("a hidden name") << "WallPaper" << hidden << 'f' << svgImage() << 0 << beach;
+        QTest::newRow("a hidden name, the very same picture") << "WallPaper" << hidden << 'f' << pngImage() << 0 << hidden;
         QTest::newRow("another picture in a folder that cannot be listed")
             << "WallPaper" << beach << 'u' << svgImage() << 0 << QStringLiteral("PICTURES/beach-2.png");
     }
