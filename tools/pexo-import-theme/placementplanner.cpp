@@ -44,6 +44,15 @@ QString startWithin(const QString &text, int bytes)
     }
     return text.left(kept);
 }
+
+// One key for one place, however its folder is reached: through a link,
+// as the pictures folder may be, or by its own path.
+QString placeKey(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString dir = QFileInfo(info.path()).canonicalFilePath();
+    return dir.isEmpty() ? target : dir + QLatin1Char('/') + info.fileName();
+}
 } // namespace
 
 class PlacementPlannerPrivate
@@ -58,7 +67,7 @@ public:
     // there or planned there.
     bool takes(const QString &target, const KArchiveFile *file) const
     {
-        const auto it = planned.constFind(target);
+        const auto it = planned.constFind(placeKey(target));
         if (it != planned.cend()) {
             return SafeExtractor::sameContent(*it, file);
         }
@@ -66,7 +75,7 @@ public:
     }
 
     const SafeExtractor &extractor;
-    // The files planned so far, by target.
+    // The files planned so far, by placeKey() of their targets.
     QHash<QString, const KArchiveFile *> planned;
 };
 
@@ -87,9 +96,14 @@ PlacementPlanner::Place PlacementPlanner::plan(const KArchiveFile *file, const Q
     }
     const QFileInfo stored(path);
     const QString storedDir = stored.absolutePath();
-    const QString fileName = stored.fileName();
+    // Hidden names are how login scripts and settings look: such a file
+    // goes under its name without the dots.
+    const QString fileName = visibleName(stored.fileName());
     Place place{Place::Nowhere, QString(), false};
-    if (nameBytes(fileName) <= NAME_MAX && isOneOf(storedDir, dirs) && QFileInfo(storedDir).isWritable()) {
+    if (fileName.isEmpty()) {
+        return place;
+    }
+    if (fileName == stored.fileName() && nameBytes(fileName) <= NAME_MAX && isOneOf(storedDir, dirs) && QFileInfo(storedDir).isWritable()) {
         const QString target = QFileInfo(storedDir).canonicalFilePath() + QLatin1Char('/') + fileName;
         if (!isTaken(target) && d->takes(target, file)) {
             place = {Place::New, target, false};
@@ -97,19 +111,24 @@ PlacementPlanner::Place PlacementPlanner::plan(const KArchiveFile *file, const Q
     }
     // In the fallback folder, under a free name when another file holds
     // its own: a picture of one name from two folders, the user's own
-    // picture of that name. Each n gives another name: of more names than
-    // the folder holds and the theme plans one is free.
+    // picture of that name. Each n gives another name, but one numbered
+    // name shortened to the bytes a name holds may be the first again: of
+    // two more names than the folder holds and the theme plans one is
+    // free. A folder that cannot be listed is looked through until one is.
     qsizetype names = -1;
-    for (int n = 1; place.kind == Place::Nowhere && !fallbackDir.isEmpty() && (names < 0 || n <= names + 1); ++n) {
+    for (int n = 1; place.kind == Place::Nowhere && !fallbackDir.isEmpty() && (names < 0 || n <= names + 2); ++n) {
         const QString target = fallbackDir + QLatin1Char('/') + numberedName(fileName, n);
         if (d->takes(target, file)) {
             place = {Place::New, target, true};
         } else if (names < 0) {
-            names = QDir(fallbackDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size() + d->planned.size();
+            // Unlisted, as many as n can count to.
+            const QDir dir(fallbackDir);
+            names = dir.isReadable() ? dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size() + d->planned.size()
+                                     : INT_MAX - 3;
         }
     }
     if (place.kind == Place::New) {
-        d->planned.insert(place.path, file);
+        d->planned.insert(placeKey(place.path), file);
     }
     return place;
 }
@@ -131,6 +150,15 @@ QString PlacementPlanner::numberedName(const QString &fileName, int n)
         end += suffix;
     }
     return startWithin(base, NAME_MAX - nameBytes(end)) + end;
+}
+
+QString PlacementPlanner::visibleName(const QString &fileName)
+{
+    qsizetype dots = 0;
+    while (dots < fileName.size() && fileName.at(dots) == QLatin1Char('.')) {
+        ++dots;
+    }
+    return fileName.mid(dots);
 }
 
 bool PlacementPlanner::isTaken(const QString &path)

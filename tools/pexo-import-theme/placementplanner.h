@@ -45,6 +45,9 @@ public:
     // from its end, the suffix is kept.
     static QString numberedName(const QString &fileName, int n);
 
+    // fileName without the dots that hide it; empty when nothing else is left.
+    static QString visibleName(const QString &fileName);
+
     // Whether anything holds path, a dangling link too.
     static bool isTaken(const QString &path);
 

@@ -273,9 +273,9 @@ bool ThemeImporterPrivate::findThemeFile(const KArchiveDirectory *source, ThemeF
     }
     // The archive holds it by the name the theme gives it (by the name a
     // link there led to, where older exports stored it so).
-    // Hidden names are refused too: they are how login scripts and settings look.
+    // A hidden name is placed without its dots; one of dots alone is refused.
     const auto isSafe = [](const QString &name) {
-        return SafeExtractor::isSafeName(name) && !name.startsWith(QLatin1Char('.'));
+        return SafeExtractor::isSafeName(name) && !PlacementPlanner::visibleName(name).isEmpty();
     };
     const KArchiveDirectory *partDir = SafeExtractor::directory(source->entry(file.part));
     const auto holds = [&](const QString &name) {
@@ -292,7 +292,7 @@ bool ThemeImporterPrivate::findThemeFile(const KArchiveDirectory *source, ThemeF
     // stands at the path.
     if (entry && !file.archived) {
         file.refused = true;
-        file.unplaceable = safe ? QStringLiteral("is not a plain file") : QStringLiteral("has a hidden or unsafe name");
+        file.unplaceable = safe ? QStringLiteral("is not a plain file") : QStringLiteral("has an unsafe name");
         file.entry = file.part + QLatin1Char('/') + fileName;
         return false;
     }
@@ -314,7 +314,7 @@ bool ThemeImporterPrivate::findThemeFile(const KArchiveDirectory *source, ThemeF
         return false;
     }
     if (!safe) {
-        file.unplaceable = QStringLiteral("has a hidden or unsafe name");
+        file.unplaceable = QStringLiteral("has an unsafe name");
         file.entry = file.part + QLatin1Char('/') + fileName;
     }
     file.refused = !file.archived;

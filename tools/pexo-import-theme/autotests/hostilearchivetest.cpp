@@ -189,15 +189,18 @@ private Q_SLOTS:
             << (theme(QStringLiteral("Ok"), "ColorScheme=" + h.toUtf8() + "/.config/kdeglobals\n")
                 << file(QStringLiteral("Ok/color-scheme/kdeglobals"), colorScheme()))
             << QStringList{QStringLiteral(".local/share/pexothemes/Ok/theme/themerc"), QStringLiteral(".local/share/color-schemes/kdeglobals")} << QString();
-        // A theme that cannot bring a file it names is skipped.
+        // A hidden name goes to the pictures folder without its dots.
         QTest::newRow("wallpaper through dot-dot") << QStringLiteral("tar")
                                                    << (theme(QStringLiteral("Ok"), "WallPaper=" + pictures().toUtf8() + "/../.profile\n")
-                                                       << file(QStringLiteral("Ok/wallpaper/.profile"), "evil\n"))
-                                                   << QStringList() << QStringLiteral("its file \"Ok/wallpaper/.profile\" has a hidden or unsafe name");
+                                                       << file(QStringLiteral("Ok/wallpaper/.profile"), pngImage()))
+                                                   << QStringList{QStringLiteral(".local/share/pexothemes/Ok/theme/themerc"),
+                                                                  QStringLiteral("Pictures/profile")}
+                                                   << QString();
+        // A theme that cannot bring a file it names is skipped.
         QTest::newRow("wallpaper named dot-dot") << QStringLiteral("tar")
                                                  << (theme(QStringLiteral("Ok"), "WallPaper=" + pictures().toUtf8() + "/x/..\n")
                                                      << dir(QStringLiteral("Ok/wallpaper/..")))
-                                                 << QStringList() << QStringLiteral("its file \"Ok/wallpaper/..\" has a hidden or unsafe name");
+                                                 << QStringList() << QStringLiteral("its file \"Ok/wallpaper/..\" has an unsafe name");
         // The user's picture of its name stays: it goes under a free name.
         QTest::newRow("wallpaper of a picture's name") << QStringLiteral("tar")
                                                        << (theme(QStringLiteral("Ok"), "WallPaper=" + sandbox.toUtf8() + "/nowhere/mine.jpg\n")
@@ -221,33 +224,28 @@ private Q_SLOTS:
                                              << QString();
     }
 
-    // An entry that the theme names and that is a link, or has a hidden
-    // name, keeps the theme out also where the user has a file of its name,
-    // in the pictures folder or outside the theme folders: the theme would
-    // name the user's file, or the default.
+    // An entry that the theme names and that is a link keeps the theme out
+    // also where the user has a file of its name, in the pictures folder or
+    // outside the theme folders: the theme would name the user's file, or
+    // the default.
     void entryBesideUserFile_data()
     {
         QTest::addColumn<QString>("held");
-        QTest::addColumn<bool>("link");
-        QTest::newRow("a link") << pictures() + QStringLiteral("/held.jpg") << true;
-        QTest::newRow("a hidden name") << pictures() + QStringLiteral("/.held.jpg") << false;
-        QTest::newRow("a link, outside the theme folders") << home() + QStringLiteral("/outside/held.jpg") << true;
+        QTest::newRow("in the pictures folder") << pictures() + QStringLiteral("/held.jpg");
+        QTest::newRow("outside the theme folders") << home() + QStringLiteral("/outside/held.jpg");
     }
 
     void entryBesideUserFile()
     {
         QFETCH(QString, held);
-        QFETCH(bool, link);
         QVERIFY(PexoTest::writeFile(held, pngImage()));
         const QString entry = QStringLiteral("Ok/wallpaper/") + QFileInfo(held).fileName();
         QVERIFY(makeArchive(archive(QStringLiteral("tar")),
                             QStringLiteral("tar"),
-                            theme(QStringLiteral("Ok"), "WallPaper=" + held.toUtf8() + "\n")
-                                << (link ? symlink(entry, decoys() + QStringLiteral("/target.txt")) : file(entry, svgImage()))));
+                            theme(QStringLiteral("Ok"), "WallPaper=" + held.toUtf8() + "\n") << symlink(entry, decoys() + QStringLiteral("/target.txt"))));
         const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-import-theme"), {archive(QStringLiteral("tar"))});
         QCOMPARE(run.exitCode, 0);
-        const QString why = link ? QStringLiteral("is not a plain file") : QStringLiteral("has a hidden or unsafe name");
-        QVERIFY2(run.errors.contains(QStringLiteral("Theme \"Ok\" was not imported: its file \"%1\" %2").arg(entry, why)), qPrintable(run.errors));
+        QVERIFY2(run.errors.contains(QStringLiteral("Theme \"Ok\" was not imported: its file \"%1\" is not a plain file").arg(entry)), qPrintable(run.errors));
         QVERIFY(!QFileInfo::exists(userThemes() + QStringLiteral("/Ok")));
         QCOMPARE(PexoTest::readFile(held), pngImage());
         QVERIFY(PexoTest::removePath(held));

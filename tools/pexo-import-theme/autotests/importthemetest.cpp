@@ -307,20 +307,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("logo");
         QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("linked"); // the pictures folder is a link to another
         QTest::addColumn<QString>("placed");
-        QTest::newRow("named where the wallpaper is placed") << QStringLiteral("PICTURES/same.png") << svgImage() << QStringLiteral("PICTURES/same-2.png");
-        QTest::newRow("same picture named there") << QStringLiteral("PICTURES/same.png") << pngImage() << QStringLiteral("PICTURES/same.png");
-        QTest::newRow("same file name in another folder") << QStringLiteral("HOME/gone/same.png") << svgImage() << QStringLiteral("PICTURES/same-2.png");
-        QTest::newRow("same picture in another folder") << QStringLiteral("HOME/gone/same.png") << pngImage() << QStringLiteral("PICTURES/same.png");
+        const QString same = QStringLiteral("PICTURES/same.png");
+        const QString other = QStringLiteral("PICTURES/same-2.png");
+        QTest::newRow("named where the wallpaper is placed") << same << svgImage() << false << other;
+        QTest::newRow("same picture named there") << same << pngImage() << false << same;
+        QTest::newRow("same file name in another folder") << QStringLiteral("HOME/gone/same.png") << svgImage() << false << other;
+        QTest::newRow("same picture in another folder") << QStringLiteral("HOME/gone/same.png") << pngImage() << false << same;
+        QTest::newRow("same file name in another folder, pictures through a link") << QStringLiteral("HOME/gone/same.png") << svgImage() << true << other;
     }
 
     void sharedPlace()
     {
         QFETCH(QString, logo);
         QFETCH(QByteArray, content);
+        QFETCH(bool, linked);
         QFETCH(QString, placed);
         logo.replace(QStringLiteral("PICTURES"), pictures()).replace(QStringLiteral("HOME"), home());
         placed.replace(QStringLiteral("PICTURES"), pictures());
+        if (linked) {
+            QVERIFY(QDir().mkpath(home() + QStringLiteral("/elsewhere/pictures")));
+            QVERIFY(QFile::link(home() + QStringLiteral("/elsewhere/pictures"), pictures()));
+        }
         const QString same = pictures() + QStringLiteral("/same.png");
         QList<Entry> entries = themeEntries(same);
         entries[7].content = "[Variables]\nWallPaper=" + same.toUtf8() + "\nLogoPixmap=" + logo.toUtf8() + "\nColorScheme=\nCursorTheme=\nIconTheme=\n";
@@ -384,13 +393,15 @@ private Q_SLOTS:
 
     // What the user has at the path the theme names stays. The very same
     // file, through a link too, is used; the archive's other file is placed
-    // under a free name, within the bytes a name may hold, that the theme
-    // then names.
+    // under a free name (a hidden one without its dots), within the bytes a
+    // name may hold, that the theme then names.
     void userFileAtTheNamedPath_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("named");
-        QTest::addColumn<char>("kind"); // of what is there: 'f' file, 's' link to a file, 'p' fifo, 'd' folder
+        // Of what is there: 'f' file, 's' link to a file, 'p' fifo, 'd' folder,
+        // 'u' file in a folder that can be written but not listed.
+        QTest::addColumn<char>("kind");
         QTest::addColumn<QByteArray>("content"); // of the file there
         QTest::addColumn<int>("numbered"); // names NAME-2... taken as well
         QTest::addColumn<QString>("placed"); // what the theme names after
@@ -414,6 +425,14 @@ private Q_SLOTS:
                                              << QStringLiteral("PICTURES/%1-2.png").arg(QString(249, QLatin1Char('a')));
         QTest::newRow("a name of 255 bytes in two-byte letters") << "WallPaper" << QStringLiteral("PICTURES/%1x.png").arg(QString(125, QChar(0xe9))) << 'f'
                                                                  << svgImage() << 0 << QStringLiteral("PICTURES/%1-2.png").arg(QString(124, QChar(0xe9)));
+        QTest::newRow("a name of 255 bytes ending as a numbered name")
+            << "WallPaper" << QStringLiteral("PICTURES/%1-2.png").arg(QString(249, QLatin1Char('a'))) << 'f' << svgImage() << 0
+            << QStringLiteral("PICTURES/%1-3.png").arg(QString(249, QLatin1Char('a')));
+        const QString hidden = QStringLiteral("PICTURES/.beach.png");
+        QTest::newRow("a hidden name") << "WallPaper" << hidden << 'f' << svgImage() << 0 << beach;
+        QTest::newRow("a hidden name, the very same picture") << "WallPaper" << hidden << 'f' << pngImage() << 0 << hidden;
+        QTest::newRow("another picture in a folder that cannot be listed")
+            << "WallPaper" << beach << 'u' << svgImage() << 0 << QStringLiteral("PICTURES/beach-2.png");
     }
 
     void userFileAtTheNamedPath()
@@ -433,6 +452,7 @@ private Q_SLOTS:
         const QString elsewhere = info.path() + QStringLiteral("/elsewhere/picture");
         switch (kind) {
         case 'f':
+        case 'u':
             PexoTest::writeFile(named, content);
             break;
         case 's':
@@ -468,7 +488,16 @@ private Q_SLOTS:
                              file(QStringLiteral("T/%1/%2").arg(part, info.fileName()), archived)}));
         const auto before = PexoTest::snapshotTree(info.path());
 
-        const PexoTest::ProgramRun run = PexoTest::runProgram(QStringLiteral("pexo-import-theme"), {path});
+        // Root lists every folder: the tool runs without that power there.
+        const QFile::Permissions permissions = QFileInfo(info.path()).permissions();
+        if (kind == 'u') {
+            QVERIFY(QFile::setPermissions(info.path(), QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        }
+        const PexoTest::ProgramRun run = kind == 'u'
+            ? PexoTest::runProgram(QStringLiteral("setpriv"),
+                                   {QStringLiteral("--bounding-set=-dac_override,-dac_read_search"), QStringLiteral("pexo-import-theme"), path})
+            : PexoTest::runProgram(QStringLiteral("pexo-import-theme"), {path});
+        QFile::setPermissions(info.path(), permissions);
         QCOMPARE(run.exitCode, 0);
         const KConfig themerc(userThemes() + QStringLiteral("/T/theme/themerc"), KConfig::SimpleConfig);
         QCOMPARE(themerc.group("Variables").readEntry(key.toUtf8().constData(), QString()), placed);
