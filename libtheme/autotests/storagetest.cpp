@@ -1041,6 +1041,35 @@ private Q_SLOTS:
         }
     }
 
+    // A page's write outside a change (the colour page's copy of the
+    // user's scheme) waits 2 s in all for the file's locks, by whichever
+    // name it is written: here the file's own lock is let go after 1.9 s,
+    // while the one beside the link stays held.
+    void oneWaitForAllNames()
+    {
+        const QString target = path(QStringLiteral("names/User.colors"));
+        const QString link = path(QStringLiteral("names-link/User.colors"));
+        QVERIFY(QDir().mkpath(QFileInfo(target).path()) && QDir().mkpath(QFileInfo(link).path()) && QFile::link(target, link));
+        PexoTest::HeldLock own(target + QStringLiteral(".lock"), PexoTest::HeldLock::QtLock);
+        PexoTest::HeldLock beside(link + QStringLiteral(".lock"), PexoTest::HeldLock::QtLock);
+        QVERIFY(own.isHeld() && beside.isHeld());
+        bool written = true;
+        QElapsedTimer spent;
+        spent.start();
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            SessionLock::markWindowThread();
+            written = SettingsReplace::write(link, "[General]\n");
+        }));
+        thread->start();
+        QThread::msleep(1900);
+        QVERIFY(own.release());
+        QVERIFY(thread->wait(PexoTest::patienceMs));
+        QVERIFY2(spent.elapsed() < 3500, qPrintable(QString::number(spent.elapsed())));
+        QVERIFY(!written);
+        QVERIFY(beside.release());
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
     // A writer that makes a file's new content from its old one reads it
     // once it holds the file's lock: another program that holds the lock
     // meanwhile, and rewrites the file half a second later, keeps its write.

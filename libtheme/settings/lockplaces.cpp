@@ -3,7 +3,6 @@
 #include "localfile.h"
 #include "lockholder.h"
 #include "qtlockjudge.h"
-#include "sessionlock.h"
 #include "smallfile.h"
 #include "takenlock.h"
 
@@ -186,9 +185,8 @@ QString LockPlaces::blocked(const QString &file)
     return QString();
 }
 
-QString LockPlaces::heldPast(const QString &file)
+QString LockPlaces::heldPast(const QString &file, const QDeadlineTimer &until)
 {
-    const QDeadlineTimer until = SessionLock::lockDeadline();
     const QString lock = file + QStringLiteral(".lock");
     QtLockJudge judge;
     struct stat target;
@@ -201,11 +199,10 @@ QString LockPlaces::heldPast(const QString &file)
     return QString();
 }
 
-std::unique_ptr<TakenLock> LockPlaces::take(const QString &file)
+std::unique_ptr<TakenLock> LockPlaces::take(const QString &file, const QDeadlineTimer &until)
 {
     // Something else may be put in the place meanwhile: a few turns.
     constexpr int removals = 8;
-    const QDeadlineTimer until = SessionLock::lockDeadline();
     const QString lock = file + QStringLiteral(".lock");
     QtLockJudge judge;
     int removed = 0;

@@ -5,6 +5,7 @@
 #include "leftbehind.h"
 #include "localfile.h"
 #include "lockplaces.h"
+#include "sessionlock.h"
 #include "takenlock.h"
 
 #include <KConfig>
@@ -511,8 +512,10 @@ SettingsReplace::Result rewrite(const QString &path, const Make &make)
             return SettingsReplace::Result::Refused;
         }
         std::vector<std::unique_ptr<TakenLock>> locks;
+        // One wait for all of them.
+        const QDeadlineTimer until = SessionLock::lockDeadline();
         for (const QString &place : lockPlaces(file, path)) {
-            locks.push_back(LockPlaces::take(place));
+            locks.push_back(LockPlaces::take(place, until));
             if (!locks.back()) {
                 return SettingsReplace::Result::Refused;
             }
@@ -714,9 +717,10 @@ QStringList SettingsReplace::unreplaceable(const QStringList &files)
     }
     // Locks that other programs hold, waited for within the change's
     // patience, all of them: the first one still held then ends the wait.
+    const QDeadlineTimer until = SessionLock::lockDeadline();
     for (const QStringList &filePlaces : std::as_const(places)) {
         for (const QString &place : filePlaces) {
-            if (const QString held = LockPlaces::heldPast(place); !held.isEmpty()) {
+            if (const QString held = LockPlaces::heldPast(place, until); !held.isEmpty()) {
                 return {held};
             }
         }
