@@ -96,10 +96,17 @@ Found look(const QString &lock, struct stat *target, QtLockJudge &judge, const Q
     return stale ? Found::Stale : Found::Held;
 }
 
-// Replaced by a file of its own, which is removed: never followed or written through.
+// Gone, never followed or written through: an empty folder is removed, so
+// that a lock made there once it has gone is looked at; anything else is
+// replaced by a file of its own, which is removed.
 bool replace(const QString &place)
 {
-    return SmallFile::place(place, QByteArray()) && ::unlink(QFile::encodeName(place).constData()) == 0;
+    const QByteArray name = QFile::encodeName(place);
+    struct stat link;
+    if (::lstat(name.constData(), &link) == 0 && S_ISDIR(link.st_mode)) {
+        return ::rmdir(name.constData()) == 0;
+    }
+    return SmallFile::place(place, QByteArray()) && ::unlink(name.constData()) == 0;
 }
 
 // A stale lock goes as Qt's lock class removes one, whether the user may

@@ -6,9 +6,11 @@
     itself, as they take it, before it writes: they wait for it meanwhile.
 
     What cannot be anybody's lock (a folder, a fifo, a socket, a device, a
-    link that leads nowhere) is replaced by a file of its own, which is
-    removed: in the lock's place, and in the other when a stale lock is to
-    be removed. A folder holding files in either refuses the write. A
+    link that leads nowhere) goes: an empty folder is removed, anything else
+    replaced by a file of its own, which is removed; in the lock's place,
+    and in the other when a stale lock is to be removed. A lock that
+    another program makes there once it has gone is looked at as any other.
+    A folder holding files in either refuses the write. A
     regular file (links followed), whatever its mode and owner, may be a
     lock: it is waited for while another process holds an flock() on it,
     or while Qt's lock class would still take it for held (QtLockJudge).
