@@ -530,19 +530,23 @@ private Q_SLOTS:
     }
 
     // A rewrite that comes out short (it lost an entry that the old content
-    // held, or ends within a line) never takes the file's place, whichever
-    // writer made it, also where no hard link can be made (a file system
-    // without them, or a file at its link limit): the old file stays whole,
-    // and the write is reported. The new content is cut as the check reads it.
+    // held or that it writes, or ends within a line) never takes the file's
+    // place, whichever writer made it, also where no hard link can be made
+    // (a file system without them, or a file at its link limit): the old
+    // file stays whole, and the write is reported. The new content is cut as the check reads it.
     void shortRewrite_data()
     {
         QTest::addColumn<QByteArray>("writer");
         QTest::addColumn<bool>("withinLine");
         QTest::addColumn<bool>("hardLinks");
+        QTest::addColumn<QByteArray>("old");
+        const QByteArray old = "[Variables]\nK=1\n[Zed]\nLast=1\n";
         for (const QByteArray writer : {"KConfig", "Qt's settings", "written whole"}) {
-            QTest::addRow("%s, an entry lost", writer.constData()) << writer << false << true;
-            QTest::addRow("%s, ends within a line", writer.constData()) << writer << true << true;
-            QTest::addRow("%s, an entry lost, no hard links", writer.constData()) << writer << false << false;
+            QTest::addRow("%s, an entry lost", writer.constData()) << writer << false << true << old;
+            QTest::addRow("%s, ends within a line", writer.constData()) << writer << true << true << old;
+            QTest::addRow("%s, an entry lost, no hard links", writer.constData()) << writer << false << false << old;
+            // The entry written is the last line.
+            QTest::addRow("%s, the entry written lost", writer.constData()) << writer << false << true << QByteArray("[Variables]\nA=1\n");
         }
     }
 
@@ -551,12 +555,12 @@ private Q_SLOTS:
         QFETCH(QByteArray, writer);
         QFETCH(bool, withinLine);
         QFETCH(bool, hardLinks);
+        QFETCH(QByteArray, old);
 #ifndef __NR_link
         if (!hardLinks) {
             QSKIP("link() is no system call of its own here");
         }
 #endif
-        const QByteArray old = "[Variables]\nK=1\n[Zed]\nLast=1\n";
         const QString file = writeRc(QStringLiteral("short-%1/themerc").arg(QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' '))), old);
         const QString dir = QFileInfo(file).path();
         struct stat original;
@@ -580,7 +584,7 @@ private Q_SLOTS:
             } else if (writer == "Qt's settings") {
                 written = SettingsReplace::store(file, QStringLiteral("Variables"), {{QStringLiteral("K"), QStringLiteral("2")}});
             } else {
-                written = SettingsReplace::write(file, QByteArray(old).replace("K=1", "K=2"));
+                written = SettingsReplace::write(file, old.contains("K=1") ? QByteArray(old).replace("K=1", "K=2") : old + "K=2\n");
             }
             message = failed.message();
         }));
@@ -1035,6 +1039,35 @@ private Q_SLOTS:
         if (kind == "full folder") {
             QCOMPARE(PexoTest::readFile(lock + QStringLiteral("/held")), QByteArray("kept\n"));
         }
+    }
+
+    // A page's write outside a change (the colour page's copy of the
+    // user's scheme) waits 2 s in all for the file's locks, by whichever
+    // name it is written: here the file's own lock is let go after 1.9 s,
+    // while the one beside the link stays held.
+    void oneWaitForAllNames()
+    {
+        const QString target = path(QStringLiteral("names/User.colors"));
+        const QString link = path(QStringLiteral("names-link/User.colors"));
+        QVERIFY(QDir().mkpath(QFileInfo(target).path()) && QDir().mkpath(QFileInfo(link).path()) && QFile::link(target, link));
+        PexoTest::HeldLock own(target + QStringLiteral(".lock"), PexoTest::HeldLock::QtLock);
+        PexoTest::HeldLock beside(link + QStringLiteral(".lock"), PexoTest::HeldLock::QtLock);
+        QVERIFY(own.isHeld() && beside.isHeld());
+        bool written = true;
+        QElapsedTimer spent;
+        spent.start();
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            SessionLock::markWindowThread();
+            written = SettingsReplace::write(link, "[General]\n");
+        }));
+        thread->start();
+        QThread::msleep(1900);
+        QVERIFY(own.release());
+        QVERIFY(thread->wait(PexoTest::patienceMs));
+        QVERIFY2(spent.elapsed() < 3500, qPrintable(QString::number(spent.elapsed())));
+        QVERIFY(!written);
+        QVERIFY(beside.release());
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     // A writer that makes a file's new content from its old one reads it

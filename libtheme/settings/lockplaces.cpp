@@ -3,7 +3,6 @@
 #include "localfile.h"
 #include "lockholder.h"
 #include "qtlockjudge.h"
-#include "sessionlock.h"
 #include "smallfile.h"
 #include "takenlock.h"
 
@@ -97,10 +96,17 @@ Found look(const QString &lock, struct stat *target, QtLockJudge &judge, const Q
     return stale ? Found::Stale : Found::Held;
 }
 
-// Replaced by a file of its own, which is removed: never followed or written through.
+// Gone, never followed or written through: an empty folder is removed, so
+// that a lock made there once it has gone is looked at; anything else is
+// replaced by a file of its own, which is removed.
 bool replace(const QString &place)
 {
-    return SmallFile::place(place, QByteArray()) && ::unlink(QFile::encodeName(place).constData()) == 0;
+    const QByteArray name = QFile::encodeName(place);
+    struct stat link;
+    if (::lstat(name.constData(), &link) == 0 && S_ISDIR(link.st_mode)) {
+        return ::rmdir(name.constData()) == 0;
+    }
+    return SmallFile::place(place, QByteArray()) && ::unlink(name.constData()) == 0;
 }
 
 // A stale lock goes as Qt's lock class removes one, whether the user may
@@ -186,9 +192,8 @@ QString LockPlaces::blocked(const QString &file)
     return QString();
 }
 
-QString LockPlaces::heldPast(const QString &file)
+QString LockPlaces::heldPast(const QString &file, const QDeadlineTimer &until)
 {
-    const QDeadlineTimer until = SessionLock::lockDeadline();
     const QString lock = file + QStringLiteral(".lock");
     QtLockJudge judge;
     struct stat target;
@@ -201,11 +206,10 @@ QString LockPlaces::heldPast(const QString &file)
     return QString();
 }
 
-std::unique_ptr<TakenLock> LockPlaces::take(const QString &file)
+std::unique_ptr<TakenLock> LockPlaces::take(const QString &file, const QDeadlineTimer &until)
 {
     // Something else may be put in the place meanwhile: a few turns.
     constexpr int removals = 8;
-    const QDeadlineTimer until = SessionLock::lockDeadline();
     const QString lock = file + QStringLiteral(".lock");
     QtLockJudge judge;
     int removed = 0;

@@ -5,6 +5,7 @@
 #include "leftbehind.h"
 #include "localfile.h"
 #include "lockplaces.h"
+#include "sessionlock.h"
 #include "takenlock.h"
 
 #include <KConfig>
@@ -403,16 +404,45 @@ bool holdsOldEntries(const QString &file, const QString &written, const Settings
     return holds;
 }
 
-// Whether the written INI file holds every key of the old content, as Qt
-// read them. Qt's settings class keeps what it read of a file by the
-// file's name: the copy is read under a new one.
-bool holdsQtKeys(Copy &copy, const QString &file, const QStringList &keys)
+// Whether the written file reads back every changed entry as the
+// configuration that wrote it holds it, untranslated: a line written may be
+// lost too.
+bool holdsChanges(const KConfig &config, const QString &written, const SettingsReplace::ConfigChanges &changes)
+{
+    const std::unique_ptr<KConfig> read = ConfigFile::open(written);
+    const auto text = [](const KConfig &from, const ConfigEntry::Key &entry) {
+        const KConfigGroup group(&from, QString::fromUtf8(entry.first));
+        const QString key = QString::fromUtf8(entry.second);
+        return group.hasKey(key) ? std::optional<QString>(group.readEntryUntranslated(key, QString())) : std::nullopt;
+    };
+    const auto changed = changes.keys();
+    return std::all_of(changed.cbegin(), changed.cend(), [&](const ConfigEntry::Key &entry) {
+        return text(*read, entry) == text(config, entry);
+    });
+}
+
+// Whether the written INI file holds the values set in the group and, where
+// asked, every key of the old content, as Qt read them. Qt's settings
+// class keeps what it read of a file by the file's name: the copy is read
+// under a new one.
+bool holdsQtWrite(Copy &copy, const QString &file, const QStringList &keys, const QString &group, const QVariantMap &values)
 {
     if (!copy.moveAside(file)) {
         return false;
     }
-    const QStringList written = QSettings(copy.path(), QSettings::IniFormat).allKeys();
-    return QSet<QString>(written.cbegin(), written.cend()).contains(QSet<QString>(keys.cbegin(), keys.cend()));
+    QSettings settings(copy.path(), QSettings::IniFormat);
+    const QStringList written = settings.allKeys();
+    if (!QSet<QString>(written.cbegin(), written.cend()).contains(QSet<QString>(keys.cbegin(), keys.cend()))) {
+        return false;
+    }
+    settings.beginGroup(group);
+    // An empty list reads back as no value.
+    return std::all_of(values.keyValueBegin(), values.keyValueEnd(), [&settings](const auto &value) {
+        const QVariant stored = settings.value(value.first);
+        return settings.contains(value.first) &&
+            (value.second.userType() == QMetaType::QStringList ? stored.toStringList() == value.second.toStringList()
+                                                               : stored.toString() == value.second.toString());
+    });
 }
 
 // Whether the file may be replaced: nothing there yet (a dangling link
@@ -482,8 +512,10 @@ SettingsReplace::Result rewrite(const QString &path, const Make &make)
             return SettingsReplace::Result::Refused;
         }
         std::vector<std::unique_ptr<TakenLock>> locks;
+        // One wait for all of them.
+        const QDeadlineTimer until = SessionLock::lockDeadline();
         for (const QString &place : lockPlaces(file, path)) {
-            locks.push_back(LockPlaces::take(place));
+            locks.push_back(LockPlaces::take(place, until));
             if (!locks.back()) {
                 return SettingsReplace::Result::Refused;
             }
@@ -555,10 +587,9 @@ Outcome replay(const QString &file, const SettingsReplace::ConfigChanges &change
         config.release();
         return stopped(SettingsReplace::Result::Failed);
     }
-    config.reset();
     // Read as written: a copy that is not there holds nothing.
     const std::optional<QByteArray> written = LocalFile::read(path, LocalFile::Kind::Settings);
-    if (!endsWithLine(written) || (!holdsOldLines(old.bytes(), written) && !holdsOldEntries(file, path, changes))) {
+    if (!endsWithLine(written) || !holdsChanges(*config, path, changes) || (!holdsOldLines(old.bytes(), written) && !holdsOldEntries(file, path, changes))) {
         return stopped(SettingsReplace::Result::CutShort);
     }
     // KConfig writes no file where it would be empty and there was none,
@@ -686,9 +717,10 @@ QStringList SettingsReplace::unreplaceable(const QStringList &files)
     }
     // Locks that other programs hold, waited for within the change's
     // patience, all of them: the first one still held then ends the wait.
+    const QDeadlineTimer until = SessionLock::lockDeadline();
     for (const QStringList &filePlaces : std::as_const(places)) {
         for (const QString &place : filePlaces) {
-            if (const QString held = LockPlaces::heldPast(place); !held.isEmpty()) {
+            if (const QString held = LockPlaces::heldPast(place, until); !held.isEmpty()) {
                 return {held};
             }
         }
@@ -776,7 +808,7 @@ bool SettingsReplace::store(const QString &path, const QString &group, const QVa
                    }
                }
                const std::optional<QByteArray> written = LocalFile::read(copy->path(), LocalFile::Kind::Settings);
-               if (!endsWithLine(written) || (!holdsOldLines(old.bytes(), written) && !holdsQtKeys(*copy, file, oldKeys))) {
+               if (!endsWithLine(written) || !holdsQtWrite(*copy, file, holdsOldLines(old.bytes(), written) ? QStringList() : oldKeys, group, values)) {
                    return stopped(Result::CutShort);
                }
                return replacing(std::move(copy));

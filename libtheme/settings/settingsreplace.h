@@ -28,7 +28,8 @@
     their lock beside that name, which nobody waits for. The copy is
     checked against the old content, which stays in the file's place until
     then: one that lost or moved an entry the old content held and the
-    change did not remove, or that ends within a line, is dropped, and the
+    change did not remove, that does not read back an entry as the change
+    wrote it, or that ends within a line, is dropped, and the
     file keeps its old content. Else it is renamed into the file's place: a failed
     write never has anything to put back. KConfig merges its changes into
     the file as it is then: the changes are made again on a configuration

@@ -122,8 +122,8 @@ private:
     }
 
     // Arguments of strace that run the command held up each time it lets
-    // go of the file's lock, for the given microseconds before the lock
-    // file goes and after.
+    // go of the file's lock, or removes what stands in its place, for the
+    // given microseconds before the lock file goes and after.
     static QStringList heldUp(const QString &file, int beforeUs, int afterUs, const QStringList &command)
     {
         return QStringList{QStringLiteral("-f"),
@@ -134,9 +134,9 @@ private:
                            QStringLiteral("-P"),
                            file + QStringLiteral(".lock"),
                            QStringLiteral("-e"),
-                           QStringLiteral("trace=unlink,unlinkat"),
+                           QStringLiteral("trace=unlink,unlinkat,rmdir"),
                            QStringLiteral("-e"),
-                           QStringLiteral("inject=unlink,unlinkat:delay_enter=%1:delay_exit=%2").arg(std::max(beforeUs, 1)).arg(afterUs)} +
+                           QStringLiteral("inject=unlink,unlinkat,rmdir:delay_enter=%1:delay_exit=%2").arg(std::max(beforeUs, 1)).arg(afterUs)} +
             command;
     }
 
@@ -1575,6 +1575,35 @@ private Q_SLOTS:
         QCOMPARE(recorded(QStringLiteral("CurrentTheme")), QStringLiteral("UlvarTornelDark"));
         const QByteArray traced = PexoTest::readFile(log);
         QVERIFY2(traced.contains("O_EXCL|O_CLOEXEC, 0666) = -1 EEXIST (File exists) (DELAYED)"), traced.constData());
+    }
+
+    // A folder in the place of a settings file's lock goes before the
+    // write; a program that takes the lock as soon as it has gone keeps it,
+    // and the switch waits for it. The switch is held up for a second as
+    // the folder goes.
+    void lockTakenAsAFolderGoes()
+    {
+        const QString breezerc = home(QStringLiteral(".config/breezerc"));
+        QVERIFY(PexoTest::writeFile(breezerc, "[Colors:View]\nDecorationFocus=1,2,3\n"));
+        const QString lock = breezerc + QStringLiteral(".lock");
+        QVERIFY(QDir().mkpath(lock));
+        QProcess holder;
+        holder.start(QStringLiteral("lockholder"), {QStringLiteral("--wait"), lock});
+        auto endHolder = qScopeGuard([&holder] {
+            holder.closeWriteChannel();
+            holder.waitForFinished();
+        });
+        QVERIFY(holder.waitForStarted());
+        QProcess change;
+        change.start(QStringLiteral("strace"), heldUp(breezerc, 0, 1000000, {QStringLiteral("pexo-set-theme"), QStringLiteral("UlvarTornelDark")}));
+        QVERIFY(holder.waitForReadyRead(PexoTest::patienceMs) && holder.readLine() == "locked\n");
+        QVERIFY(!change.waitForFinished(2000));
+        holder.closeWriteChannel();
+        QVERIFY(PexoTest::waitForExit(holder));
+        QCOMPARE(holder.readAll(), QByteArray("kept\n"));
+        QVERIFY(PexoTest::waitForExit(change));
+        QVERIFY2(change.exitCode() == 0, change.readAllStandardError().constData());
+        QVERIFY(!PexoTest::readFile(breezerc).contains("DecorationFocus=1,2,3"));
     }
 
     // Helper programs that hang hold a page's save up no longer than the
