@@ -464,7 +464,8 @@ void Module::save()
     for (int i = 0; i < wmValueCount; ++i) {
         stored[i] = storedWmValue(i);
     }
-    const QVariantList values = taken.redo(ownValues(wmValues, uiEffects), ownValues(stored, GuiEffectsList::stored()));
+    const GuiEffectsList storedEffects = GuiEffectsList::stored();
+    const QVariantList values = taken.redo(ownValues(wmValues, uiEffects), ownValues(stored, storedEffects));
     for (int i = 0; i < wmValueCount; ++i) {
         setWmValue(i, values.at(i).toInt());
     }
@@ -478,8 +479,12 @@ void Module::save()
             Utils::updatePexoWmVariable(key, value);
         }
     }
-    // Running applications re-read the file when told: it must be written first.
-    uiEffects.store();
+    // Running applications re-read the file when told: it must be written
+    // first. Effects the page did not change are not written back over
+    // what another session wrote since they were read.
+    if (!(uiEffects == storedEffects)) {
+        uiEffects.store();
+    }
     Utils::updateQtSettingsStamp();
     if (failed.files().isEmpty()) {
         taken.take(ownValues(wmValues, uiEffects));

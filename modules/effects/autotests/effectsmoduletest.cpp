@@ -58,6 +58,13 @@ class EffectsModuleTest : public QObject
 {
     Q_OBJECT
 
+public Q_SLOTS:
+    // Another session's write of the interface effects.
+    void writeOtherGuiEffects()
+    {
+        setStoredGuiEffects({QStringLiteral("general"), QStringLiteral("fademenu")});
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -267,6 +274,22 @@ private Q_SLOTS:
         QCOMPARE(BehaviourTest::liveValue(QStringLiteral("ArrangeWindowSpeed")), QStringLiteral("3"));
         QCOMPARE(storedGuiEffects(), QStringList({QStringLiteral("general"), QStringLiteral("animatemenu"), QStringLiteral("animatetooltip")}));
         QCOMPARE(module->property("startMenuMapSpeed").toInt(), 7);
+
+        // Another session (with a lock of its own) writes the interface
+        // effects while the save runs, after the page read them again: the
+        // page, which did not change them, does not write them back.
+        QVERIFY(QMetaObject::invokeMethod(module.get(), "load"));
+        {
+            KConfig other(ThemeDefaults::currentThemeConfigPath, KConfig::SimpleConfig);
+            other.group(QStringLiteral("Variables")).writeEntry("StartMenuMapSpeed", 8);
+            QVERIFY(other.sync());
+        }
+        const QStringList others{QStringLiteral("general"), QStringLiteral("fademenu")};
+        connect(module.get(), SIGNAL(startMenuMapSpeedChanged()), this, SLOT(writeOtherGuiEffects()));
+        module->setProperty("arrangeWindowSpeed", 4);
+        QVERIFY(QMetaObject::invokeMethod(module.get(), "save"));
+        QCOMPARE(module->property("startMenuMapSpeed").toInt(), 8);
+        QCOMPARE(storedGuiEffects(), others);
     }
 
     void interfaceEffects()
