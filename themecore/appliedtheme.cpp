@@ -7,6 +7,7 @@
 #include <failedwrites.h>
 #include <iconthemepart.h>
 #include <localfile.h>
+#include <pinnedfile.h>
 #include <smallfile.h>
 #include <soundsthemepart.h>
 #include <theme.h>
@@ -173,6 +174,12 @@ std::shared_ptr<Theme> AppliedTheme::readLive()
     auto live = std::make_shared<Theme>(std::make_shared<CurrentSettingsProvider>(), nullptr);
     live->read();
     return live;
+}
+
+std::shared_ptr<Theme> AppliedTheme::readLeft()
+{
+    const PinnedFile palette(ThemeDefaults::paletteConfigPath);
+    return readLive();
 }
 
 QString AppliedTheme::path()

@@ -53,6 +53,10 @@ void takeSharedValues(Theme &live, const Theme &theme);
 // The live settings as they read now, in a theme of their own: a page's
 // live theme reacts to what it reads.
 std::shared_ptr<Theme> readLive();
+// The live settings as the change under way left them, to be noted: the
+// palette, which the sessions share, as the change last read or wrote it,
+// never as another session (with a lock of its own) wrote it since.
+std::shared_ptr<Theme> readLeft();
 // The note.
 QString path();
 } // namespace AppliedTheme

@@ -190,7 +190,7 @@ void ThemeDecorator::apply()
     }
     // The theme holds what the live settings took: a scheme of the
     // system's own brings its colours.
-    const std::shared_ptr<Theme> applied = AppliedTheme::readLive();
+    const std::shared_ptr<Theme> applied = AppliedTheme::readLeft();
     if (!(*applied == *current)) {
         current->copyFrom(applied);
         if (!applyStored(*current, controller)) {

@@ -997,6 +997,10 @@ private Q_SLOTS:
         // scheme brought: B's wallpaper, written in between, stays.
         QTest::newRow("A saves the accent while B saves the wallpaper")
             << words("A:mine B:mine A:accent~B:page B:sync") << QStringLiteral("Mine") << QByteArray("WallPaper=#555555") << true;
+        // Another program changes the shared palette while A's switch is
+        // stopped after its writes: A notes the palette its switch left.
+        QTest::newRow("the shared scheme changed during A's switch")
+            << words("A:dark A:light~B:scheme") << custom << QByteArray("ColorScheme=" + darkScheme.toUtf8()) << false;
     }
 
     void twoSessions()
@@ -1031,15 +1035,22 @@ private Q_SLOTS:
             const QStringList session = step.startsWith(QLatin1Char('B')) ? QStringList{otherSession} : QStringList();
             if (step.contains(QLatin1Char('~'))) {
                 // A's page, stopped by the first program it starts (after
-                // its write of the theme), while B's runs to its end.
+                // its write of the theme), or A's switch stopped as it asks
+                // for the X resources (after its write of the palette),
+                // while B's runs to its end.
+                const QString left = step.section(QLatin1Char('~'), 0, 0).mid(2);
+                const QString right = step.section(QLatin1Char('~'), 1).mid(2);
+                const QString stopper = themes.contains(left) ? QStringLiteral("/usr/bin/xrdb") : QStringLiteral("/usr/bin/killall");
                 const QString stopped = PexoTest::sandboxDir() + QStringLiteral("/stopped");
                 PexoTest::removePath(stopped);
-                QVERIFY(PexoTest::writeFile(QStringLiteral("/usr/bin/killall"),
+                QVERIFY(QFile::rename(stopper, stopper + QStringLiteral(".kept")));
+                QVERIFY(PexoTest::writeFile(stopper,
                                             "#!/bin/sh\n[ -n \"$PEXO_TEST_STOP\" ] && mkdir \"$PEXO_TEST_STOP\" 2>/dev/null && kill -STOP $PPID\nexit 0\n"));
-                QVERIFY(QFile::setPermissions(QStringLiteral("/usr/bin/killall"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+                QVERIFY(QFile::setPermissions(stopper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
                 QProcess first;
                 first.start(QStringLiteral("env"),
-                            QStringList{QStringLiteral("PEXO_TEST_STOP=") + stopped} + pageOf(step.section(QLatin1Char('~'), 0, 0).mid(2), {}));
+                            QStringList{QStringLiteral("PEXO_TEST_STOP=") + stopped} +
+                                (themes.contains(left) ? QStringList{QStringLiteral("pexo-set-theme"), themes.value(left)} : pageOf(left, {})));
                 const auto isStopped = [&first] {
                     const QByteArray stat = PexoTest::readFile(QStringLiteral("/proc/%1/stat").arg(first.processId()));
                     return stat.mid(stat.lastIndexOf(')') + 2, 1) == "T";
@@ -1048,17 +1059,20 @@ private Q_SLOTS:
                 while (!(QFileInfo::exists(stopped) && isStopped()) && !started.hasExpired() && !first.waitForFinished(10)) { }
                 const bool wasStopped = first.state() != QProcess::NotRunning && isStopped();
                 int second = -1;
-                if (wasStopped) {
+                if (wasStopped && right == QLatin1String("scheme")) {
+                    QVERIFY(PexoTest::writeFile(home(palette), PexoTest::readFile(home(palette)).replace("UlvarLight.colors", "UlvarDark.colors")));
+                    second = 0;
+                } else if (wasStopped) {
                     // B's session lock is not A's.
                     const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")) + QStringLiteral("/other");
                     QDir().mkpath(runtime);
-                    second = run(QStringLiteral("env"),
-                                 QStringList{QStringLiteral("XDG_RUNTIME_DIR=") + runtime} + pageOf(step.section(QLatin1Char('~'), 1).mid(2), {otherSession}))
-                                 .exitCode;
+                    second = run(QStringLiteral("env"), QStringList{QStringLiteral("XDG_RUNTIME_DIR=") + runtime} + pageOf(right, {otherSession})).exitCode;
+                }
+                if (wasStopped) {
                     ::kill(pid_t(first.processId()), SIGCONT);
                 }
                 const bool ended = first.state() == QProcess::NotRunning || PexoTest::waitForExit(first);
-                QVERIFY(PexoTest::installCommandRecorder(QStringLiteral("/usr/bin/killall")));
+                QVERIFY(QFile::remove(stopper) && QFile::rename(stopper + QStringLiteral(".kept"), stopper));
                 QVERIFY(wasStopped);
                 QVERIFY(ended);
                 // The colour page reports that the scheme did not keep its accent.

@@ -160,7 +160,7 @@ int ordinarySession(ThemeController &controller)
         // A scheme file changed since may have brought other colours: they
         // are the theme's too.
         if (!writeFailed) {
-            if (const QString message = AppliedTheme::note(controller.currentThemeId(), *currentTheme, *AppliedTheme::readLive()); !message.isEmpty()) {
+            if (const QString message = AppliedTheme::note(controller.currentThemeId(), *currentTheme, *AppliedTheme::readLeft()); !message.isEmpty()) {
                 qWarning().noquote() << message;
                 return 1;
             }
