@@ -752,21 +752,27 @@ SettingsReplace::Result SettingsReplace::sync(const QString &path, const ConfigC
 
 bool SettingsReplace::store(const QString &path, const QString &group, const QVariantMap &values)
 {
+    return store(path, group, [&values](const QVariantMap &) {
+        return values;
+    });
+}
+
+bool SettingsReplace::store(const QString &path, const QString &group, const Update &update)
+{
     // Qt's class reads the file as it is made: it would wait on a fifo and
     // read a device for ever.
     return rewrite(path, [&](const QString &file, OldContent &old) {
-               // The values; what the file holds already counts.
-               qint64 bytes = sizeOf(file);
-               for (auto it = values.cbegin(); it != values.cend(); ++it) {
-                   bytes += textSize(group) + textSize(it.key()) + valueSize(*it) + lineCost;
-               }
-               // Qt's class makes a lock file beside the copy while it writes.
-               if (!hasRoom(
+               // Qt's class makes a lock file beside the copy while it
+               // writes; the values count once they are known.
+               const auto roomFor = [&file](qint64 bytes) {
+                   return hasRoom(
                        file,
                        [bytes] {
                            return bytes;
                        },
-                       1)) {
+                       1);
+               };
+               if (!roomFor(sizeOf(file))) {
                    return stopped(Result::Refused);
                }
                if (old.isUnreadable()) {
@@ -780,6 +786,7 @@ bool SettingsReplace::store(const QString &path, const QString &group, const QVa
                    return stopped(Result::Failed);
                }
                QStringList oldKeys;
+               QVariantMap values;
                {
                    QSettings settings(copy->path(), QSettings::IniFormat);
                    // Replaced, never written through to the file it is a link of.
@@ -791,6 +798,19 @@ bool SettingsReplace::store(const QString &path, const QString &group, const QVa
                        return stopped(Result::CutShort);
                    }
                    settings.beginGroup(group);
+                   QVariantMap held;
+                   const QStringList keys = settings.childKeys();
+                   for (const QString &key : keys) {
+                       held.insert(key, settings.value(key));
+                   }
+                   values = update(held);
+                   qint64 bytes = sizeOf(file);
+                   for (auto it = values.cbegin(); it != values.cend(); ++it) {
+                       bytes += textSize(group) + textSize(it.key()) + valueSize(*it) + lineCost;
+                   }
+                   if (!roomFor(bytes)) {
+                       return stopped(Result::Refused);
+                   }
                    // Values that it holds already are not written again.
                    bool changed = false;
                    for (auto it = values.cbegin(); it != values.cend(); ++it) {

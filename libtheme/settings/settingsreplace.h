@@ -95,6 +95,10 @@ PEXOTHEME_EXPORT Result sync(const QString &file, const ConfigChanges &changes);
 // class at the path and writes it; values that it holds already are not
 // written again. False when they did not reach the file.
 PEXOTHEME_EXPORT bool store(const QString &file, const QString &group, const QVariantMap &values);
+// The same with the values that the update makes of those the group holds
+// once the file's lock is held.
+using Update = std::function<QVariantMap(const QVariantMap &held)>;
+PEXOTHEME_EXPORT bool store(const QString &file, const QString &group, const Update &update);
 
 // Writes the bytes as the whole new content of the file. False when they
 // did not reach it.

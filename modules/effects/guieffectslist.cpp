@@ -76,9 +76,22 @@ GuiEffectsList GuiEffectsList::stored()
     return fromList(list);
 }
 
-void GuiEffectsList::store() const
+void GuiEffectsList::store(const GuiEffectsList &read) const
 {
-    SettingsReplace::store(ConfigFiles::userFile(fileName), group, {{key, toList()}});
+    SettingsReplace::store(ConfigFiles::userFile(fileName), group, [this, &read](const QVariantMap &held) {
+        GuiEffectsList effects = fromList(held.value(key).toStringList());
+        const auto take = [](auto &value, const auto &own, const auto &readValue) {
+            if (own != readValue) {
+                value = own;
+            }
+        };
+        take(effects.enabled, enabled, read.enabled);
+        take(effects.menu, menu, read.menu);
+        take(effects.combo, combo, read.combo);
+        take(effects.tooltip, tooltip, read.tooltip);
+        take(effects.toolBox, toolBox, read.toolBox);
+        return QVariantMap{{key, effects.toList()}};
+    });
 }
 
 bool GuiEffectsList::operator==(const GuiEffectsList &other) const

@@ -24,8 +24,9 @@ struct GuiEffectsList
 
     // The list in the settings file; absent reads as empty.
     static GuiEffectsList stored();
-    // Writes the list into the settings file at once.
-    void store() const;
+    // Writes into the settings file at once the effects that differ from
+    // read, over the list as the file holds it once its lock is held.
+    void store(const GuiEffectsList &read) const;
 
     bool operator==(const GuiEffectsList &other) const;
 };

@@ -481,9 +481,10 @@ void Module::save()
     }
     // Running applications re-read the file when told: it must be written
     // first. Effects the page did not change are not written back over
-    // what another session wrote since they were read.
+    // what another session wrote since they were read, also while the
+    // page writes.
     if (!(uiEffects == storedEffects)) {
-        uiEffects.store();
+        uiEffects.store(storedEffects);
     }
     Utils::updateQtSettingsStamp();
     if (failed.files().isEmpty()) {

@@ -65,6 +65,11 @@ public Q_SLOTS:
         setStoredGuiEffects({QStringLiteral("general"), QStringLiteral("fademenu")});
     }
 
+    void writeAnotherGuiEffect()
+    {
+        setStoredGuiEffects({QStringLiteral("general"), QStringLiteral("animatemenu")});
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -290,6 +295,19 @@ private Q_SLOTS:
         QVERIFY(QMetaObject::invokeMethod(module.get(), "save"));
         QCOMPARE(module->property("startMenuMapSpeed").toInt(), 8);
         QCOMPARE(storedGuiEffects(), others);
+
+        // Nor when the page changed another of them.
+        QVERIFY(QMetaObject::invokeMethod(module.get(), "load"));
+        {
+            KConfig other(ThemeDefaults::currentThemeConfigPath, KConfig::SimpleConfig);
+            other.group(QStringLiteral("Variables")).writeEntry("StartMenuMapSpeed", 9);
+            QVERIFY(other.sync());
+        }
+        disconnect(module.get(), SIGNAL(startMenuMapSpeedChanged()), this, SLOT(writeOtherGuiEffects()));
+        connect(module.get(), SIGNAL(startMenuMapSpeedChanged()), this, SLOT(writeAnotherGuiEffect()));
+        module->setProperty("tooltipEffect", 1);
+        QVERIFY(QMetaObject::invokeMethod(module.get(), "save"));
+        QCOMPARE(storedGuiEffects(), QStringList({QStringLiteral("general"), QStringLiteral("animatemenu"), QStringLiteral("animatetooltip")}));
     }
 
     void interfaceEffects()
