@@ -2,6 +2,7 @@
 
 #include <configfiles.h>
 #include <settingsreplace.h>
+#include <takenvalues.h>
 
 #include <QSettings>
 
@@ -76,22 +77,35 @@ GuiEffectsList GuiEffectsList::stored()
     return fromList(list);
 }
 
-void GuiEffectsList::store(const GuiEffectsList &read) const
+std::optional<GuiEffectsList> GuiEffectsList::store(const GuiEffectsList &read) const
 {
-    SettingsReplace::store(ConfigFiles::userFile(fileName), group, [this, &read](const QVariantMap &held) {
-        GuiEffectsList effects = fromList(held.value(key).toStringList());
-        const auto take = [](auto &value, const auto &own, const auto &readValue) {
-            if (own != readValue) {
-                value = own;
-            }
-        };
-        take(effects.enabled, enabled, read.enabled);
-        take(effects.menu, menu, read.menu);
-        take(effects.combo, combo, read.combo);
-        take(effects.tooltip, tooltip, read.tooltip);
-        take(effects.toolBox, toolBox, read.toolBox);
-        return QVariantMap{{key, effects.toList()}};
+    GuiEffectsList written;
+    const bool stored = SettingsReplace::store(ConfigFiles::userFile(fileName), group, [&](const QVariantMap &held) {
+        TakenValues taken;
+        taken.take(read.values());
+        written = fromValues(taken.redo(values(), fromList(held.value(key).toStringList()).values()));
+        return QVariantMap{{key, written.toList()}};
     });
+    return stored ? std::optional(written) : std::nullopt;
+}
+
+QVariantList GuiEffectsList::values() const
+{
+    return {enabled, int(menu), int(combo), int(tooltip), int(toolBox)};
+}
+
+GuiEffectsList GuiEffectsList::fromValues(const QVariantList &values, int first)
+{
+    const auto effect = [&values, first](int index) {
+        return static_cast<UiEffect::Value>(values.at(first + index).toInt());
+    };
+    GuiEffectsList effects;
+    effects.enabled = values.at(first).toBool();
+    effects.menu = effect(1);
+    effects.combo = effect(2);
+    effects.tooltip = effect(3);
+    effects.toolBox = effect(4);
+    return effects;
 }
 
 bool GuiEffectsList::operator==(const GuiEffectsList &other) const

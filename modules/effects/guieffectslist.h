@@ -4,6 +4,9 @@
 #include "uieffect.h"
 
 #include <QStringList>
+#include <QVariantList>
+
+#include <optional>
 
 // The interface effects of Qt applications: the string list "GUIEffects" of
 // group "Qt" in Qt's own settings file (organisation "Trolltech").
@@ -25,8 +28,13 @@ struct GuiEffectsList
     // The list in the settings file; absent reads as empty.
     static GuiEffectsList stored();
     // Writes into the settings file at once the effects that differ from
-    // read, over the list as the file holds it once its lock is held.
-    void store(const GuiEffectsList &read) const;
+    // read, over the list as the file holds it once its lock is held. The
+    // effects the file holds then; nothing when they did not reach it.
+    std::optional<GuiEffectsList> store(const GuiEffectsList &read) const;
+
+    // The effects as a list of values, and from such a list at first.
+    QVariantList values() const;
+    static GuiEffectsList fromValues(const QVariantList &values, int first = 0);
 
     bool operator==(const GuiEffectsList &other) const;
 };

@@ -76,22 +76,7 @@ QVariantList ownValues(const WmValues &wm, const GuiEffectsList &effects)
     for (const int value : wm) {
         values << value;
     }
-    return values << effects.enabled << int(effects.menu) << int(effects.combo) << int(effects.tooltip) << int(effects.toolBox);
-}
-
-// The interface effects of such a list, after the window manager's values.
-GuiEffectsList effectsAt(const QVariantList &values, int first)
-{
-    const auto effect = [&values, first](int index) {
-        return static_cast<UiEffect::Value>(values.at(first + index).toInt());
-    };
-    GuiEffectsList effects;
-    effects.enabled = values.at(first).toBool();
-    effects.menu = effect(1);
-    effects.combo = effect(2);
-    effects.tooltip = effect(3);
-    effects.toolBox = effect(4);
-    return effects;
+    return values + effects.values();
 }
 } // namespace
 
@@ -448,7 +433,7 @@ void Module::save()
         return;
     }
     // Files that cannot be written fail the save before anything is written:
-    // the live settings, and Qt's settings, which every save stores.
+    // the live settings, and Qt's settings, where the interface effects go.
     const QStringList unwritable =
         SettingsReplace::unreplaceable({ThemeDefaults::currentThemeConfigPath, ConfigFiles::userFile(QStringLiteral("Trolltech.conf"))});
     if (!unwritable.isEmpty()) {
@@ -469,7 +454,7 @@ void Module::save()
     for (int i = 0; i < wmValueCount; ++i) {
         setWmValue(i, values.at(i).toInt());
     }
-    setUiEffects(effectsAt(values, wmValueCount));
+    setUiEffects(GuiEffectsList::fromValues(values, wmValueCount));
     IThemeSettings *settings = frame.settings();
     const FailedWrites failed;
     for (int i = 0; i < wmValueCount; ++i) {
@@ -484,7 +469,9 @@ void Module::save()
     // what another session wrote since they were read, also while the
     // page writes.
     if (!(uiEffects == storedEffects)) {
-        uiEffects.store(storedEffects);
+        if (const std::optional<GuiEffectsList> written = uiEffects.store(storedEffects)) {
+            setUiEffects(*written);
+        }
     }
     Utils::updateQtSettingsStamp();
     if (failed.files().isEmpty()) {

@@ -1,6 +1,9 @@
 #include "placementplanner.h"
 #include "safeextractor.h"
 
+#include <KArchive>
+#include <KArchiveFile>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -98,7 +101,11 @@ PlacementPlanner::Place PlacementPlanner::plan(const KArchiveFile *file, const Q
     const QString storedDir = stored.absolutePath();
     // Hidden names are how login scripts and settings look: such a file
     // goes under its name without the dots.
-    const QString fileName = visibleName(stored.fileName());
+    // A link there may name a file of dots alone: the archive's name then.
+    QString fileName = visibleName(stored.fileName());
+    if (fileName.isEmpty() && file) {
+        fileName = visibleName(file->name());
+    }
     Place place{Place::Nowhere, QString(), false};
     if (fileName.isEmpty()) {
         return place;

@@ -308,6 +308,8 @@ private Q_SLOTS:
         module->setProperty("tooltipEffect", 1);
         QVERIFY(QMetaObject::invokeMethod(module.get(), "save"));
         QCOMPARE(storedGuiEffects(), QStringList({QStringLiteral("general"), QStringLiteral("animatemenu"), QStringLiteral("animatetooltip")}));
+        QCOMPARE(module->property("menuEffect").toInt(), 1);
+        QVERIFY(!module->property("needsSave").toBool());
     }
 
     void interfaceEffects()

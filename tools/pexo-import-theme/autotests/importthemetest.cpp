@@ -399,8 +399,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("named");
-        // Of what is there: 'f' file, 's' link to a file, 'p' fifo, 'd' folder,
-        // 'u' file in a folder that can be written but not listed.
+        // Of what is there: 'f' file, 's' link to a file, 'o' link to a file
+        // beside it named of dots alone, 'p' fifo, 'd' folder, 'u' file in a
+        // folder that can be written but not listed.
         QTest::addColumn<char>("kind");
         QTest::addColumn<QByteArray>("content"); // of the file there
         QTest::addColumn<int>("numbered"); // names NAME-2... taken as well
@@ -415,6 +416,7 @@ private Q_SLOTS:
         QTest::newRow("a link to the very same colour scheme") << "ColorScheme" << mine << 's' << colorScheme() << 0 << mine;
         QTest::newRow("a link to another colour scheme")
             << "ColorScheme" << mine << 's' << QByteArray("[Colors:View]\n") << 0 << QStringLiteral("SCHEMES/Mine-2.colors");
+        QTest::newRow("a link to a picture named of dots") << "WallPaper" << beach << 'o' << svgImage() << 0 << QStringLiteral("PICTURES/beach-2.png");
         QTest::newRow("a fifo") << "WallPaper" << beach << 'p' << QByteArray() << 0 << QStringLiteral("PICTURES/beach-2.png");
         QTest::newRow("a folder") << "WallPaper" << beach << 'd' << QByteArray() << 0 << QStringLiteral("PICTURES/beach-2.png");
         QTest::newRow("another logo") << "LogoPixmap" << QStringLiteral("PICTURES/logo.png") << 'f' << svgImage() << 0 << QStringLiteral("PICTURES/logo-2.png");
@@ -458,6 +460,10 @@ private Q_SLOTS:
         case 's':
             PexoTest::writeFile(elsewhere, content);
             QVERIFY(QFile::link(elsewhere, named));
+            break;
+        case 'o':
+            PexoTest::writeFile(info.path() + QStringLiteral("/..."), content);
+            QVERIFY(QFile::link(QStringLiteral("..."), named));
             break;
         case 'p':
             QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {named}), 0);
