@@ -18,6 +18,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
@@ -406,18 +407,21 @@ bool holdsOldEntries(const QString &file, const QString &written, const Settings
 
 // Whether the written file reads back every changed entry as the
 // configuration that wrote it holds it, untranslated: a line written may be
-// lost too.
-bool holdsChanges(const KConfig &config, const QString &written, const SettingsReplace::ConfigChanges &changes)
+// lost too. The configuration reads its file again for it.
+bool holdsChanges(KConfig &config, const SettingsReplace::ConfigChanges &changes)
 {
-    const std::unique_ptr<KConfig> read = ConfigFile::open(written);
-    const auto text = [](const KConfig &from, const ConfigEntry::Key &entry) {
-        const KConfigGroup group(&from, QString::fromUtf8(entry.first));
+    const auto text = [&config](const ConfigEntry::Key &entry) {
+        const KConfigGroup group(&config, QString::fromUtf8(entry.first));
         const QString key = QString::fromUtf8(entry.second);
         return group.hasKey(key) ? std::optional<QString>(group.readEntryUntranslated(key, QString())) : std::nullopt;
     };
     const auto changed = changes.keys();
-    return std::all_of(changed.cbegin(), changed.cend(), [&](const ConfigEntry::Key &entry) {
-        return text(*read, entry) == text(config, entry);
+    std::vector<std::optional<QString>> wrote;
+    wrote.reserve(changed.size());
+    std::transform(changed.cbegin(), changed.cend(), std::back_inserter(wrote), text);
+    ConfigFile::reparse(config);
+    return std::equal(changed.cbegin(), changed.cend(), wrote.cbegin(), [&text](const ConfigEntry::Key &entry, const std::optional<QString> &value) {
+        return text(entry) == value;
     });
 }
 
@@ -589,7 +593,7 @@ Outcome replay(const QString &file, const SettingsReplace::ConfigChanges &change
     }
     // Read as written: a copy that is not there holds nothing.
     const std::optional<QByteArray> written = LocalFile::read(path, LocalFile::Kind::Settings);
-    if (!endsWithLine(written) || !holdsChanges(*config, path, changes) || (!holdsOldLines(old.bytes(), written) && !holdsOldEntries(file, path, changes))) {
+    if (!endsWithLine(written) || !holdsChanges(*config, changes) || (!holdsOldLines(old.bytes(), written) && !holdsOldEntries(file, path, changes))) {
         return stopped(SettingsReplace::Result::CutShort);
     }
     // KConfig writes no file where it would be empty and there was none,
