@@ -1030,6 +1030,10 @@ private Q_SLOTS:
             }
             return session + QStringList{QStringLiteral("ulvar-systemsettings"), module, QStringLiteral("--set"), value, QStringLiteral("--save")};
         };
+        // Another program of A's changes the scheme in the palette.
+        const auto toDarkScheme = [] {
+            return PexoTest::writeFile(home(palette), PexoTest::readFile(home(palette)).replace("UlvarLight.colors", "UlvarDark.colors"));
+        };
         for (const QString &step : std::as_const(steps)) {
             const QString what = step.mid(2);
             const QStringList session = step.startsWith(QLatin1Char('B')) ? QStringList{otherSession} : QStringList();
@@ -1060,7 +1064,7 @@ private Q_SLOTS:
                 const bool wasStopped = first.state() != QProcess::NotRunning && isStopped();
                 int second = -1;
                 if (wasStopped && right == QLatin1String("scheme")) {
-                    QVERIFY(PexoTest::writeFile(home(palette), PexoTest::readFile(home(palette)).replace("UlvarLight.colors", "UlvarDark.colors")));
+                    QVERIFY(toDarkScheme());
                     second = 0;
                 } else if (wasStopped) {
                     // B's session lock is not A's.
@@ -1089,7 +1093,7 @@ private Q_SLOTS:
             } else if (what == QLatin1String("colors") || what == QLatin1String("page")) {
                 QCOMPARE(run(QStringLiteral("env"), pageOf(what, session)).exitCode, 0);
             } else if (what == QLatin1String("scheme")) {
-                QVERIFY(PexoTest::writeFile(home(palette), PexoTest::readFile(home(palette)).replace("UlvarLight.colors", "UlvarDark.colors")));
+                QVERIFY(toDarkScheme());
             } else if (what == QLatin1String("unnote")) {
                 QVERIFY(QFile::remove(sessionDir + QStringLiteral(".theme-applied")));
             } else if (what == QLatin1String("cut")) {
